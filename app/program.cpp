@@ -1,0 +1,4 @@
+#include "app/program.h"
+
+HINSTANCE g_hInstance = nullptr;
+const WCHAR g_szTitle[] = L"Tarnwell";

@@ -1,0 +1,178 @@
+// The list-view operations. On the message road each sends one LVM_ message and returns its
+// result as is; on the interface road each calls one IListView slot and turns the outcome into
+// a result of the same form.
+#include "listview/wrapper.h"
+
+#include <shobjidl.h>
+
+namespace {
+
+BOOL Succeeded(HRESULT hr)
+{
+    return hr >= 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+COLORREF CListViewWrapper::GetBkColor()
+{
+    if (m_fUseMessages)
+        return static_cast<COLORREF>(SendMessageW(m_hwnd, LVM_GETBKCOLOR, 0, 0));
+    COLORREF clr = CLR_NONE;
+    m_pIListView->GetBackgroundColor(&clr);
+    return clr;
+}
+
+BOOL CListViewWrapper::SetBkColor(COLORREF clr)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_SETBKCOLOR, 0, clr));
+    return Succeeded(m_pIListView->SetBackgroundColor(clr));
+}
+
+BOOL CListViewWrapper::SetTextBkColor(COLORREF clr)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_SETTEXTBKCOLOR, 0, clr));
+    m_pIListView->SetTextBackgroundColor(clr);
+    return TRUE;
+}
+
+BOOL CListViewWrapper::GetBkImage(LVBKIMAGEW* pImage)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_GETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)));
+    return Succeeded(m_pIListView->GetBackgroundImage(pImage));
+}
+
+BOOL CListViewWrapper::SetBkImage(LVBKIMAGEW* pImage)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_SETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)));
+    return Succeeded(m_pIListView->SetBackgroundImage(pImage));
+}
+
+int CListViewWrapper::GetSelectedColumn()
+{
+    if (m_fUseMessages)
+        return static_cast<int>(SendMessageW(m_hwnd, LVM_GETSELECTEDCOLUMN, 0, 0));
+    int iColumn = -1;
+    m_pIListView->GetSelectedColumn(&iColumn);
+    return iColumn;
+}
+
+BOOL CListViewWrapper::SetSelectedColumn(int iColumn)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_SETSELECTEDCOLUMN, static_cast<WPARAM>(iColumn), 0));
+    return Succeeded(m_pIListView->SetSelectedColumn(iColumn));
+}
+
+int CListViewWrapper::GetItemCount()
+{
+    if (m_fUseMessages)
+        return static_cast<int>(SendMessageW(m_hwnd, LVM_GETITEMCOUNT, 0, 0));
+    int cItems = 0;
+    m_pIListView->GetItemCount(&cItems);
+    return cItems;
+}
+
+BOOL CListViewWrapper::GetItemRect(int iItem, RECT* prc, int nCode)
+{
+    if (m_fUseMessages) {
+        // The message takes the rectangle code in the rectangle's left member.
+        if (prc)
+            prc->left = nCode;
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(iItem),
+                                              reinterpret_cast<LPARAM>(prc)));
+    }
+    return Succeeded(m_pIListView->GetItemRect(iItem, -1, nCode, prc));
+}
+
+int CListViewWrapper::InsertColumn(int iColumn, LVCOLUMNW* pColumn)
+{
+    if (m_fUseMessages)
+        return static_cast<int>(SendMessageW(m_hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(iColumn),
+                                             reinterpret_cast<LPARAM>(pColumn)));
+    int iNew = -1;
+    m_pIListView->InsertColumn(iColumn, pColumn, &iNew);
+    return iNew;
+}
+
+int CListViewWrapper::InsertItem(LVITEMW* pItem)
+{
+    if (m_fUseMessages)
+        return static_cast<int>(SendMessageW(m_hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
+    int iNew = -1;
+    m_pIListView->InsertItem(pItem, &iNew);
+    return iNew;
+}
+
+BOOL CListViewWrapper::SetItem(LVITEMW* pItem)
+{
+    if (m_fUseMessages)
+        return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
+    return Succeeded(m_pIListView->SetItem(pItem));
+}
+
+HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList)
+{
+    // The message takes the type first, as wParam; so does the slot.
+    if (m_fUseMessages)
+        return reinterpret_cast<HIMAGELIST>(SendMessageW(m_hwnd, LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList),
+                                                         reinterpret_cast<LPARAM>(himl)));
+    HIMAGELIST himlOld = nullptr;
+    if (m_pIListView->SetImageList(iImageList, himl, &himlOld) < 0)
+        return nullptr;
+    return himlOld;
+}
+
+DWORD CListViewWrapper::SetExtendedStyle(DWORD dwMask, DWORD dwStyles)
+{
+    if (m_fUseMessages)
+        return static_cast<DWORD>(SendMessageW(m_hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, dwMask, dwStyles));
+    DWORD dwOld = 0;
+    m_pIListView->SetExtendedStyle(dwMask, dwStyles, &dwOld);
+    return dwOld;
+}
+
+int CListViewWrapper::SetView(DWORD dwView)
+{
+    if (m_fUseMessages)
+        return static_cast<int>(SendMessageW(m_hwnd, LVM_SETVIEW, dwView, 0));
+    // The message's own convention: 1 on success, -1 on failure.
+    return m_pIListView->SetView(dwView) >= 0 ? 1 : -1;
+}
+
+void CListViewWrapper::SetStyle(DWORD dwType)
+{
+    if (dwType & ~LVS_TYPEMASK)
+        return;
+    const LONG lStyle = GetWindowLongW(m_hwnd, GWL_STYLE);
+    SetWindowLongW(m_hwnd, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(lStyle) & ~LVS_TYPEMASK) | dwType));
+}
+
+COLORREF CListViewWrapper::GetSortColor()
+{
+    if (!m_pIListView)
+        return CLR_DEFAULT;
+    IVisualProperties* pVisualProperties = nullptr;
+    if (m_pIListView->QueryInterface(IID_IVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+        return CLR_DEFAULT;
+    COLORREF clr = CLR_DEFAULT;
+    const HRESULT hr = pVisualProperties->GetColor(VPCF_SORTCOLUMN, &clr);
+    pVisualProperties->Release();
+    return hr >= 0 ? clr : CLR_DEFAULT;
+}
+
+BOOL CListViewWrapper::SetSortColor(COLORREF clr)
+{
+    if (!m_pIListView)
+        return FALSE;
+    IVisualProperties* pVisualProperties = nullptr;
+    if (m_pIListView->QueryInterface(IID_IVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+        return FALSE;
+    const HRESULT hr = pVisualProperties->SetColor(VPCF_SORTCOLUMN, clr);
+    pVisualProperties->Release();
+    return Succeeded(hr);
+}

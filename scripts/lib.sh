@@ -1,0 +1,43 @@
+# Sourced by the scripts: a private X display and a Wine server kept alive for a run.
+
+# start_xvfb VAR: starts an Xvfb on a free display and stores its number in VAR (":N").
+start_xvfb() {
+    local fifo_dir
+    fifo_dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" >/dev/null 2>&1 &
+    XVFB_PIDS+=("$!")
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$fifo_dir/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$fifo_dir/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    printf -v "$1" ':%s' "$(head -n1 "$fifo_dir/display")"
+    rm -rf "$fifo_dir"
+}
+
+# keep_wineserver PREFIX: one Wine server for the whole run, so each program starts quickly.
+keep_wineserver() {
+    WINEPREFIX="$1" wineserver -p
+    WINESERVER_PREFIXES+=("$1")
+}
+
+stop_helpers() {
+    local prefix pid
+    for prefix in "${WINESERVER_PREFIXES[@]}"; do
+        WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    done
+    for pid in "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+
+XVFB_PIDS=()
+WINESERVER_PREFIXES=()
+trap stop_helpers EXIT
+
+jobs_for_build() {
+    local n
+    n=$(nproc 2>/dev/null || echo 2)
+    echo "$n"
+}
