@@ -17,9 +17,12 @@ start_xvfb() {
 }
 
 # keep_wineserver PREFIX: one Wine server for the whole run, so each program starts quickly.
+# Wine's own background processes start with the first program and keep its standard output
+# open; started here, they hold no pipe that ctest or a caller waits on.
 keep_wineserver() {
     WINEPREFIX="$1" wineserver -p
     WINESERVER_PREFIXES+=("$1")
+    WINEPREFIX="$1" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop_helpers() {
