@@ -18,7 +18,8 @@ start_xvfb() {
 
 # keep_wineserver PREFIX: one Wine server for the whole run, so each program starts quickly.
 # Wine's own background processes start with the first program and keep its standard output
-# open; started here, they hold no pipe that ctest or a caller waits on.
+# open; started here, they hold no pipe that ctest or a caller waits on. Start the display
+# first: the desktop process binds to the DISPLAY it starts with.
 keep_wineserver() {
     WINEPREFIX="$1" wineserver -p
     WINESERVER_PREFIXES+=("$1")

@@ -8,6 +8,22 @@ size_t g_cAllocations = 0;
 bool g_fFailing = false;
 size_t g_cRemaining = 0;
 size_t g_cFailed = 0;
+size_t g_cLive = 0;
+
+void* Track(void* pv)
+{
+    if (pv)
+        ++g_cLive;
+    return pv;
+}
+
+void Free(void* pv) noexcept
+{
+    if (pv) {
+        --g_cLive;
+        std::free(pv);
+    }
+}
 
 void* Allocate(size_t cb)
 {
@@ -19,7 +35,7 @@ void* Allocate(size_t cb)
         --g_cRemaining;
     }
     ++g_cAllocations;
-    return std::malloc(cb ? cb : 1);
+    return Track(std::malloc(cb ? cb : 1));
 }
 }  // namespace
 
@@ -36,7 +52,7 @@ void* operator new[](size_t cb, const std::nothrow_t&) noexcept
 // The throwing forms and every delete must pair with the replacement above.
 void* operator new(size_t cb)
 {
-    void* pv = std::malloc(cb ? cb : 1);
+    void* pv = Track(std::malloc(cb ? cb : 1));
     if (!pv)
         throw std::bad_alloc();
     return pv;
@@ -47,18 +63,23 @@ void* operator new[](size_t cb)
     return operator new(cb);
 }
 
-void operator delete(void* pv) noexcept { std::free(pv); }
-void operator delete[](void* pv) noexcept { std::free(pv); }
-void operator delete(void* pv, size_t) noexcept { std::free(pv); }
-void operator delete[](void* pv, size_t) noexcept { std::free(pv); }
-void operator delete(void* pv, const std::nothrow_t&) noexcept { std::free(pv); }
-void operator delete[](void* pv, const std::nothrow_t&) noexcept { std::free(pv); }
+void operator delete(void* pv) noexcept { Free(pv); }
+void operator delete[](void* pv) noexcept { Free(pv); }
+void operator delete(void* pv, size_t) noexcept { Free(pv); }
+void operator delete[](void* pv, size_t) noexcept { Free(pv); }
+void operator delete(void* pv, const std::nothrow_t&) noexcept { Free(pv); }
+void operator delete[](void* pv, const std::nothrow_t&) noexcept { Free(pv); }
 
 namespace Allocation {
 
 size_t Count()
 {
     return g_cAllocations;
+}
+
+size_t Live()
+{
+    return g_cLive;
 }
 
 FailAfter::FailAfter(size_t cSucceed)

@@ -7,6 +7,8 @@ namespace Allocation {
 
 // Number of nothrow allocations made so far in this process.
 size_t Count();
+// Blocks allocated by any form of new and not yet deleted.
+size_t Live();
 
 // While alive, the nothrow allocations after the first cSucceed fail (return null).
 class FailAfter {
