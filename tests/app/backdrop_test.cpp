@@ -1,0 +1,302 @@
+// The main window's background, read back pixel by pixel: the gradient, the list view's
+// backdrop and its stripes, in memory device contexts, in the main window's own device context
+// and in the list view's, which the control uses when it has its parent erase for it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "app/options.h"
+#include "listview/comctl.h"
+#include "listview/wrapper.h"
+#include "mainwindow_fixture.h"
+#include "support/allocation.h"
+#include "support/box_recorder.h"
+#include "support/seam.h"
+
+using namespace mwtest;
+
+namespace {
+
+bool IsStripe(COLORREF clr, int k)
+{
+    return clr == c_rgclrStripe[k];
+}
+
+RECT ItemRect(HWND hwndList, int iItem, int nCode = LVIR_BOUNDS)
+{
+    RECT rc = {nCode, 0, 0, 0};
+    if (!SendMessageW(hwndList, LVM_GETITEMRECT, iItem, reinterpret_cast<LPARAM>(&rc)))
+        SetRectEmpty(&rc);
+    return rc;
+}
+
+POINT ListViewOrigin(HWND hwndMain)
+{
+    POINT pt = {0, 0};
+    MapWindowPoints(GetDlgItem(hwndMain, c_idListView), hwndMain, &pt, 1);
+    return pt;
+}
+
+struct PaintLayout {
+    const char* pszName;
+    POINT pos;
+    SIZE size;
+};
+
+const PaintLayout c_rgPaintLayouts[] = {
+    {"whole client area", {0, 0}, {0, 0}},
+    {"at 10,20", {10, 20}, {0, 0}},
+    {"at 10,20, 150 wide", {10, 20}, {150, 0}},
+    {"at -10,-20", {-10, -20}, {0, 0}},
+    {"smaller than its items", {30, 40}, {180, 60}},
+};
+
+TEST(Backdrop, EraseAndPrintIntoMemory)
+{
+    for (const PaintLayout& layout : c_rgPaintLayouts) {
+        SCOPED_TRACE(layout.pszName);
+        MainWindow window(layout.pos, layout.size);
+        ASSERT_NE(window.Hwnd(), nullptr);
+        HWND hwndList = window.ListView();
+        const SIZE client = window.ClientSize();
+        const int cStripes = static_cast<int>(SendMessageW(hwndList, LVM_GETITEMCOUNT, 0, 0));
+
+        const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+        const Scene scene = SceneOf(window.Hwnd(), true);
+        ASSERT_EQ(scene.stripes.size(), static_cast<size_t>(cStripes));
+        EXPECT_TRUE(MatchesScene(erased, scene));
+
+        // Each stripe is really there, in its colour, and the list view's area around it.
+        RECT rcClient;
+        GetClientRect(hwndList, &rcClient);
+        const POINT ptList = ListViewOrigin(window.Hwnd());
+        int cVisible = 0;
+        for (int i = 0; i < cStripes; ++i) {
+            RECT rc = ItemRect(hwndList, i);
+            IntersectRect(&rc, &rc, &rcClient);
+            OffsetRect(&rc, ptList.x, ptList.y);
+            if (rc.left < 0)
+                rc.left = 0;
+            if (rc.top < 0)
+                rc.top = 0;
+            if (IsRectEmpty(&rc))
+                continue;
+            ++cVisible;
+            EXPECT_PRED2(IsStripe, erased.At(rc.left, rc.top), i % 2) << i;
+            EXPECT_PRED2(IsStripe, erased.At(rc.right - 1, rc.bottom - 1), i % 2) << i;
+        }
+        EXPECT_GE(cVisible, 2);
+
+        // WM_PRINTCLIENT: the gradient alone, top 192,192,128 to nearly 128,128,192, constant along x.
+        const Picture printed = PaintIntoMemory(window.Hwnd(), WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND);
+        EXPECT_TRUE(MatchesScene(printed, SceneOf(window.Hwnd(), false)));
+        EXPECT_EQ(printed.At(0, 0), RGB(192, 192, 128));
+        const COLORREF clrBottom = printed.At(0, client.cy - 1);
+        EXPECT_LE(GetRValue(clrBottom), 129);
+        EXPECT_GE(GetBValue(clrBottom), 191);
+        int cUneven = 0;
+        for (int y = 0; y < printed.cy; ++y) {
+            for (int x = 1; x < printed.cx; ++x)
+                cUneven += printed.At(x, y) != printed.At(0, y);
+        }
+        EXPECT_EQ(cUneven, 0);
+    }
+}
+
+TEST(Backdrop, StripesAreClippedToTheListView)
+{
+    MainWindow window({30, 40}, {180, 60});
+    ASSERT_NE(window.Hwnd(), nullptr);
+    HWND hwndList = window.ListView();
+    RECT rcClient;
+    GetClientRect(hwndList, &rcClient);
+    // The items reach beyond the control: the first is cut at the bottom, the second also at the right.
+    SendMessageW(hwndList, LVM_SETITEMPOSITION, 1, MAKELPARAM(rcClient.right - 40, 0));
+    GetClientRect(hwndList, &rcClient);
+    ASSERT_GT(ItemRect(hwndList, 0).bottom, rcClient.bottom);
+    ASSERT_GT(ItemRect(hwndList, 1).right, rcClient.right);
+    ASSERT_LT(ItemRect(hwndList, 1).left, rcClient.right);
+
+    const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+    EXPECT_TRUE(MatchesScene(erased, SceneOf(window.Hwnd(), true)));
+    // Just below and just right of the control: the gradient, not a stripe.
+    const int yBelow = 40 + rcClient.bottom;
+    const int xRight = 30 + rcClient.right;
+    for (int x = 30; x < xRight; ++x)
+        EXPECT_EQ(erased.At(x, yBelow), erased.At(0, yBelow)) << x;
+    for (int y = 40; y < yBelow; ++y)
+        EXPECT_EQ(erased.At(xRight, y), erased.At(0, y)) << y;
+}
+
+TEST(Backdrop, StripeColourFollowsTheItemIndex)
+{
+    MainWindow window({10, 20});
+    ASSERT_NE(window.Hwnd(), nullptr);
+    HWND hwndList = window.ListView();
+
+    // Each item in turn is moved out of sight; the others keep the colour of their index.
+    for (int iHidden = 0; iHidden < 3; ++iHidden) {
+        SCOPED_TRACE(iHidden);
+        RECT rcHome = ItemRect(hwndList, iHidden);
+        POINT ptHome = {};
+        SendMessageW(hwndList, LVM_GETITEMPOSITION, iHidden, reinterpret_cast<LPARAM>(&ptHome));
+        SendMessageW(hwndList, LVM_SETITEMPOSITION, iHidden, MAKELPARAM(-400, -400));
+        RECT rcClient, rcHidden = ItemRect(hwndList, iHidden), rcVisible;
+        GetClientRect(hwndList, &rcClient);
+        ASSERT_FALSE(IntersectRect(&rcVisible, &rcHidden, &rcClient));
+
+        const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+        EXPECT_TRUE(MatchesScene(erased, SceneOf(window.Hwnd(), true)));
+        const POINT ptList = ListViewOrigin(window.Hwnd());
+        for (int i = 0; i < 3; ++i) {
+            const RECT rc = ItemRect(hwndList, i);
+            if (i == iHidden) {
+                // Its old place shows the plain backdrop.
+                EXPECT_EQ(erased.At(ptList.x + rcHome.left + 1, ptList.y + rcHome.top + 1), c_clrBackdrop);
+                continue;
+            }
+            EXPECT_PRED2(IsStripe, erased.At(ptList.x + rc.left + 1, ptList.y + rc.top + 1), i % 2) << i;
+        }
+        SendMessageW(hwndList, LVM_SETITEMPOSITION, iHidden, MAKELPARAM(ptHome.x, ptHome.y));
+    }
+
+    // With no items the list view's area is one block of the backdrop colour.
+    SendMessageW(hwndList, LVM_DELETEALLITEMS, 0, 0);
+    const Scene scene = SceneOf(window.Hwnd(), true);
+    EXPECT_TRUE(scene.stripes.empty());
+    EXPECT_TRUE(MatchesScene(PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND), scene));
+}
+
+// A brush that fails to be made, by colour.
+COLORREF g_clrFailingBrush = CLR_NONE;
+
+HBRUSH WINAPI CreateBrushFailingOne(COLORREF clr)
+{
+    return clr == g_clrFailingBrush ? nullptr : CreateSolidBrush(clr);
+}
+
+TEST(Backdrop, MissingBrushes)
+{
+    struct Case {
+        const char* pszName;
+        COLORREF clrFailing;
+        bool fBackdrop;
+        bool fStripes;
+    };
+    const Case rgCases[] = {
+        {"no background brush: no backdrop at all", c_clrBackdrop, false, false},
+        {"no first stripe brush: no stripes", c_rgclrStripe[0], true, false},
+        {"no second stripe brush: no stripes", c_rgclrStripe[1], true, false},
+    };
+    for (const Case& c : rgCases) {
+        SCOPED_TRACE(c.pszName);
+        g_clrFailingBrush = c.clrFailing;
+        ScopedSeam<HBRUSH(WINAPI*)(COLORREF)> seam(g_pfnCreateSolidBrush, CreateBrushFailingOne);
+        BoxRecorder boxes;
+        MainWindow window({10, 20});
+        ASSERT_NE(window.Hwnd(), nullptr);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+        EXPECT_TRUE(MatchesScene(erased, SceneOf(window.Hwnd(), c.fBackdrop, c.fStripes)));
+    }
+
+    // The same when a brush goes missing later: the painting looks at the fields each time.
+    MainWindow window({10, 20});
+    ASSERT_NE(window.Hwnd(), nullptr);
+    CListViewWrapper* pWrapper = window.Object()->m_pListView;
+    DeleteObject(pWrapper->m_hbrStripe[1]);
+    pWrapper->m_hbrStripe[1] = nullptr;
+    pWrapper->m_fStripes = FALSE;
+    EXPECT_TRUE(MatchesScene(PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND), SceneOf(window.Hwnd(), true, false)));
+    DeleteObject(pWrapper->m_hbrBackground);
+    pWrapper->m_hbrBackground = nullptr;
+    EXPECT_TRUE(MatchesScene(PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND), SceneOf(window.Hwnd(), false)));
+}
+
+// Sees the main window's WM_CREATE from outside: the picture before the handler has made the
+// list view, and after it (failed or not).
+struct CreateWatch {
+    HHOOK hhook = nullptr;
+    WNDPROC pfnOriginal = nullptr;
+    bool fSeen = false;
+    LRESULT lCreate = 0;
+    Picture before;
+    Picture after;
+    Scene sceneGradient;
+};
+CreateWatch* g_pCreateWatch = nullptr;
+
+LRESULT CALLBACK WatchingCreateProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    CreateWatch& watch = *g_pCreateWatch;
+    if (uMsg != WM_CREATE)
+        return CallWindowProcW(watch.pfnOriginal, hwnd, uMsg, wParam, lParam);
+    watch.fSeen = true;
+    watch.sceneGradient = SceneOf(hwnd, false);
+    watch.before = PaintIntoMemory(hwnd, WM_ERASEBKGND);
+    watch.lCreate = CallWindowProcW(watch.pfnOriginal, hwnd, uMsg, wParam, lParam);
+    watch.after = PaintIntoMemory(hwnd, WM_ERASEBKGND);
+    return watch.lCreate;
+}
+
+LRESULT CALLBACK SubclassTarnwellOnCreate(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND && g_pCreateWatch && !g_pCreateWatch->pfnOriginal) {
+        HWND hwnd = reinterpret_cast<HWND>(wParam);
+        WCHAR szClass[32] = {};
+        GetClassNameW(hwnd, szClass, ARRAYSIZE(szClass));
+        if (lstrcmpW(szClass, L"Tarnwell") == 0) {
+            g_pCreateWatch->pfnOriginal = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchingCreateProc)));
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+HIMAGELIST WINAPI FailImageListCreate(int, int, UINT, int, int)
+{
+    return nullptr;
+}
+
+TEST(Backdrop, GradientAloneWithoutAListView)
+{
+    for (bool fFailCreate : {false, true}) {
+        SCOPED_TRACE(fFailCreate ? "OnCreate failed" : "before the list view exists");
+        BoxRecorder boxes;
+        CreateWatch watch;
+        g_pCreateWatch = &watch;
+        watch.hhook = SetWindowsHookExW(WH_CBT, SubclassTarnwellOnCreate, nullptr, GetCurrentThreadId());
+        ASSERT_NE(watch.hhook, nullptr);
+        ComCtl32::Functions overrides = ComCtl32::g_overrides;
+        if (fFailCreate)
+            overrides.pfnImageList_Create = FailImageListCreate;
+        {
+            ScopedSeam<ComCtl32::Functions> seam(ComCtl32::g_overrides, overrides);
+            MainWindow window({10, 20});
+            EXPECT_EQ(window.Hwnd() == nullptr, fFailCreate);
+        }
+        UnhookWindowsHookEx(watch.hhook);
+        g_pCreateWatch = nullptr;
+
+        ASSERT_TRUE(watch.fSeen);
+        EXPECT_EQ(watch.lCreate, fFailCreate ? -1 : 0);
+        EXPECT_TRUE(MatchesScene(watch.before, watch.sceneGradient));
+        if (fFailCreate) {
+            EXPECT_TRUE(MatchesScene(watch.after, watch.sceneGradient));
+        } else {
+            // The control is there: the same window now has its backdrop.
+            EXPECT_FALSE(MatchesScene(watch.after, watch.sceneGradient));
+        }
+    }
+
+    // After WM_DESTROY (sent here without destroying the window, so that it can still paint).
+    MainWindow window({10, 20});
+    ASSERT_NE(window.Hwnd(), nullptr);
+    SendMessageW(window.Hwnd(), WM_DESTROY, 0, 0);
+    ASSERT_EQ(window.Object()->m_pListView, nullptr);
+    EXPECT_TRUE(MatchesScene(PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND), SceneOf(window.Hwnd(), false)));
+    EXPECT_EQ(DrainQuit(), 1);
+}
+
+}  // namespace
