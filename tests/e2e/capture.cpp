@@ -1,0 +1,60 @@
+#include "e2e/capture.h"
+
+#include <cstdio>
+
+#include "e2e/driver.h"
+
+namespace e2e {
+
+namespace {
+
+// Answers whatever the program shows (boxes with OK, the main window with a close) until it ends.
+bool CloseAsUser(Program& program)
+{
+    while (!program.HasExited()) {
+        HWND hwnd = program.WaitForFirstWindow();
+        if (!hwnd)
+            return program.HasExited();
+        if (IsMessageBox(hwnd)) {
+            if (!ClickButton(hwnd, IDOK) && !ClickButton(hwnd, IDCANCEL))
+                return false;
+        } else if (!program.CloseMainWindow()) {
+            return false;
+        }
+        program.WaitForWindowGone(hwnd);
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunAndCapture(const std::wstring& bmpPath, const std::wstring& exePath, const std::vector<std::wstring>& args)
+{
+    Program program;
+    std::string error;
+    if (!program.Start(exePath, args, &error)) {
+        std::fprintf(stderr, "tarnwell_e2e: %s\n", error.c_str());
+        return c_nDriverFailure;
+    }
+    if (!program.WaitForFirstWindow()) {
+        if (!program.HasExited())
+            std::fprintf(stderr, "tarnwell_e2e: the program showed no window in time\n");
+    } else {
+        program.WaitForIdle(300);
+        if (!SaveScreenshot(bmpPath))
+            std::fprintf(stderr, "tarnwell_e2e: could not save the screenshot to %s\n", Narrow(bmpPath).c_str());
+    }
+    if (!CloseAsUser(program)) {
+        std::fprintf(stderr, "tarnwell_e2e: the program could not be closed\n");
+        program.Kill();
+        return c_nDriverFailure;
+    }
+    DWORD dwExitCode = 0;
+    if (!program.WaitForExit(c_msExitTimeout, &dwExitCode)) {
+        std::fprintf(stderr, "tarnwell_e2e: the program did not end in time and was ended\n");
+        return c_nDriverFailure;
+    }
+    return static_cast<int>(dwExitCode);
+}
+
+}  // namespace e2e

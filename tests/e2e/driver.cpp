@@ -1,0 +1,503 @@
+#include "e2e/driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace e2e {
+
+namespace {
+
+constexpr DWORD c_msPoll = 20;
+constexpr UINT c_msSendTimeout = 5000;
+constexpr int c_idBoxText = 0xFFFF;
+constexpr int c_idBoxIcon = 0x440;
+constexpr wchar_t c_szDialogClass[] = L"#32770";
+constexpr wchar_t c_szMainClass[] = L"Tarnwell";
+
+struct EnumState {
+    DWORD dwProcessId;
+    LPCWSTR pszClass;
+    bool fVisibleOnly;
+    std::vector<HWND>* pResult;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam)
+{
+    EnumState* pState = reinterpret_cast<EnumState*>(lParam);
+    DWORD dwProcessId = 0;
+    GetWindowThreadProcessId(hwnd, &dwProcessId);
+    if (dwProcessId != pState->dwProcessId)
+        return TRUE;
+    if (pState->fVisibleOnly && !IsWindowVisible(hwnd))
+        return TRUE;
+    if (pState->pszClass && GetClass(hwnd) != pState->pszClass)
+        return TRUE;
+    pState->pResult->push_back(hwnd);
+    return TRUE;
+}
+
+// Polls until found() gives a window, the program ends or the time is up.
+template <typename Find>
+HWND WaitFor(const Program& program, DWORD msTimeout, Find found)
+{
+    const ULONGLONG deadline = GetTickCount64() + msTimeout;
+    for (;;) {
+        if (HWND hwnd = found())
+            return hwnd;
+        if (program.HasExited() || GetTickCount64() >= deadline)
+            return nullptr;
+        Sleep(c_msPoll);
+    }
+}
+
+// The pixels of hdcSource from (xSource, ySource), cx by cy, or, given an icon, of that icon drawn on a plain
+// background.
+bool DibPixels(HDC hdcSource, int xSource, int ySource, int cx, int cy, HICON hIconOnBackground, std::vector<COLORREF>* pPixels,
+               COLORREF clrBackground = 0)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;  // top-down: row 0 first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hbm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hbm)
+        return false;
+    HDC hdcMemory = CreateCompatibleDC(nullptr);
+    bool fDone = false;
+    if (hdcMemory) {
+        HGDIOBJ hOld = SelectObject(hdcMemory, hbm);
+        if (hIconOnBackground) {
+            HBRUSH hbr = CreateSolidBrush(clrBackground);
+            RECT rc = {0, 0, cx, cy};
+            FillRect(hdcMemory, &rc, hbr);
+            DeleteObject(hbr);
+            fDone = DrawIconEx(hdcMemory, 0, 0, hIconOnBackground, 0, 0, 0, nullptr, DI_NORMAL) != FALSE;
+        } else {
+            fDone = BitBlt(hdcMemory, 0, 0, cx, cy, hdcSource, xSource, ySource, SRCCOPY) != FALSE;
+        }
+        GdiFlush();
+        SelectObject(hdcMemory, hOld);
+        DeleteDC(hdcMemory);
+    }
+    if (fDone) {
+        const DWORD* pPixel = static_cast<const DWORD*>(pBits);
+        pPixels->resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+        for (size_t i = 0; i < pPixels->size(); ++i) {
+            const DWORD dw = pPixel[i];  // 0x00RRGGBB in a DIB
+            (*pPixels)[i] = RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF);
+        }
+    }
+    DeleteObject(hbm);
+    return fDone;
+}
+
+bool DrawIconOn(HICON hIcon, int cx, int cy, COLORREF clrBackground, std::vector<COLORREF>* pPixels)
+{
+    return DibPixels(nullptr, 0, 0, cx, cy, hIcon, pPixels, clrBackground);
+}
+
+bool SimilarColour(COLORREF clr1, COLORREF clr2)
+{
+    const int c_nTolerance = 24;
+    return std::abs(GetRValue(clr1) - GetRValue(clr2)) <= c_nTolerance &&
+           std::abs(GetGValue(clr1) - GetGValue(clr2)) <= c_nTolerance &&
+           std::abs(GetBValue(clr1) - GetBValue(clr2)) <= c_nTolerance;
+}
+
+}  // namespace
+
+std::wstring Widen(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int cch = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<size_t>(cch), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &result[0], cch);
+    return result;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int cb = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+    std::string result(static_cast<size_t>(cb), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &result[0], cb, nullptr,
+                        nullptr);
+    return result;
+}
+
+std::wstring WindowsPathFromUnix(const std::wstring& path)
+{
+    if (path.empty() || path[0] != L'/')
+        return path;
+    std::wstring result = L"Z:" + path;
+    std::replace(result.begin(), result.end(), L'/', L'\\');
+    return result;
+}
+
+std::wstring QuoteArgument(const std::wstring& arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    // Backslashes count only before a quote: those are doubled, and the quote escaped.
+    std::wstring result = L"\"";
+    size_t cBackslashes = 0;
+    for (wchar_t ch : arg) {
+        if (ch == L'\\') {
+            ++cBackslashes;
+            continue;
+        }
+        if (ch == L'"')
+            result.append(cBackslashes * 2 + 1, L'\\');
+        else
+            result.append(cBackslashes, L'\\');
+        cBackslashes = 0;
+        result += ch;
+    }
+    result.append(cBackslashes * 2, L'\\');
+    result += L'"';
+    return result;
+}
+
+std::wstring BuildCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args)
+{
+    std::wstring line = QuoteArgument(exe);
+    for (const std::wstring& arg : args)
+        line += L" " + QuoteArgument(arg);
+    return line;
+}
+
+const char* IconName(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return "none";
+    case Icon::Information: return "information";
+    case Icon::Warning: return "warning";
+    case Icon::Error: return "error";
+    case Icon::Question: return "question";
+    case Icon::Unknown: break;
+    }
+    return "unknown";
+}
+
+std::wstring GetText(HWND hwnd)
+{
+    LRESULT cch = 0;
+    if (!SendTimeout(hwnd, WM_GETTEXTLENGTH, 0, 0, &cch))
+        return std::wstring();
+    std::wstring text(static_cast<size_t>(cch) + 1, L'\0');
+    LRESULT cchCopied = 0;
+    if (!SendTimeout(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), &cchCopied))
+        return std::wstring();
+    text.resize(static_cast<size_t>(cchCopied));
+    return text;
+}
+
+std::wstring GetClass(HWND hwnd)
+{
+    WCHAR szClass[256];
+    const int cch = GetClassNameW(hwnd, szClass, 256);
+    return std::wstring(szClass, cch > 0 ? static_cast<size_t>(cch) : 0);
+}
+
+bool SendTimeout(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hwnd, uMsg, wParam, lParam, SMTO_ABORTIFHUNG, c_msSendTimeout, &result))
+        return false;
+    if (pResult)
+        *pResult = static_cast<LRESULT>(result);
+    return true;
+}
+
+bool IsMessageBox(HWND hwnd)
+{
+    return GetClass(hwnd) == c_szDialogClass && GetDlgItem(hwnd, c_idBoxText) && GetDlgItem(hwnd, c_idBoxIcon);
+}
+
+bool CaptureClient(HWND hwnd, int* pcx, int* pcy, std::vector<COLORREF>* pPixels)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+        return false;
+    POINT ptOrigin = {0, 0};
+    ClientToScreen(hwnd, &ptOrigin);
+    // Read from the screen: a window DC of another process cannot be a BitBlt source.
+    HDC hdc = GetDC(nullptr);
+    if (!hdc)
+        return false;
+    std::vector<COLORREF> pixels;
+    const bool fCaptured = DibPixels(hdc, ptOrigin.x, ptOrigin.y, rc.right, rc.bottom, nullptr, &pixels);
+    ReleaseDC(nullptr, hdc);
+    if (!fCaptured)
+        return false;
+    *pcx = rc.right;
+    *pcy = rc.bottom;
+    *pPixels = std::move(pixels);
+    return true;
+}
+
+Icon ReadBoxIcon(HWND hwnd)
+{
+    HWND hwndIcon = GetDlgItem(hwnd, c_idBoxIcon);
+    if (!hwndIcon)
+        return Icon::Unknown;
+    LRESULT lIcon = 0;
+    if (!SendTimeout(hwndIcon, STM_GETICON, 0, 0, &lIcon))
+        return Icon::Unknown;
+    if (!lIcon || !IsWindowVisible(hwndIcon))
+        return Icon::None;
+    // An icon handle means nothing outside its process, so the icon is told by its pixels:
+    // each system icon is drawn here on the box's background and compared with the screen.
+    int cx = 0, cy = 0;
+    std::vector<COLORREF> shown;
+    if (!CaptureClient(hwndIcon, &cx, &cy, &shown))
+        return Icon::Unknown;
+    static const struct {
+        LPCWSTR pszId;
+        Icon icon;
+    } c_icons[] = {
+        {IDI_INFORMATION, Icon::Information},
+        {IDI_WARNING, Icon::Warning},
+        {IDI_ERROR, Icon::Error},
+        {IDI_QUESTION, Icon::Question},
+    };
+    Icon best = Icon::Unknown;
+    size_t cBestDifferent = shown.size() / 50 + 1;  // at most 2% of the pixels may differ
+    for (const auto& entry : c_icons) {
+        std::vector<COLORREF> drawn;
+        HICON hIcon = LoadIconW(nullptr, entry.pszId);
+        if (!hIcon || !DrawIconOn(hIcon, cx, cy, shown.front(), &drawn))
+            continue;
+        size_t cDifferent = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (!SimilarColour(shown[i], drawn[i]))
+                ++cDifferent;
+        }
+        if (cDifferent < cBestDifferent) {
+            cBestDifferent = cDifferent;
+            best = entry.icon;
+        }
+    }
+    return best;
+}
+
+MessageBoxInfo ReadMessageBox(HWND hwnd)
+{
+    MessageBoxInfo info;
+    info.hwnd = hwnd;
+    info.hwndOwner = GetWindow(hwnd, GW_OWNER);
+    info.caption = GetText(hwnd);
+    if (HWND hwndText = GetDlgItem(hwnd, c_idBoxText))
+        info.text = GetText(hwndText);
+    info.icon = ReadBoxIcon(hwnd);
+    return info;
+}
+
+bool SetControlText(HWND hwndDialog, int id, const std::wstring& text)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    LRESULT lResult = 0;
+    return hwnd && SendTimeout(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &lResult) && lResult;
+}
+
+std::wstring GetControlText(HWND hwndDialog, int id)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    return hwnd ? GetText(hwnd) : std::wstring();
+}
+
+bool SetCheck(HWND hwndDialog, int id, bool fChecked)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    return hwnd && SendTimeout(hwnd, BM_SETCHECK, fChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+int GetCheck(HWND hwndDialog, int id)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    LRESULT lResult = 0;
+    if (!hwnd || !SendTimeout(hwnd, BM_GETCHECK, 0, 0, &lResult))
+        return -1;
+    return static_cast<int>(lResult);
+}
+
+bool ClickButton(HWND hwndDialog, int id)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    return hwnd && PostMessageW(hwnd, BM_CLICK, 0, 0);
+}
+
+bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd)
+{
+    HWND hwnd = GetDlgItem(hwndDialog, id);
+    LRESULT lResult = 0;
+    // The pointers would not cross the process boundary; the packed result does.
+    if (!hwnd || !SendTimeout(hwnd, EM_GETSEL, 0, 0, &lResult))
+        return false;
+    *pStart = LOWORD(static_cast<DWORD>(lResult));
+    *pEnd = HIWORD(static_cast<DWORD>(lResult));
+    return true;
+}
+
+Program::~Program()
+{
+    Kill();
+}
+
+bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError)
+{
+    std::wstring line = BuildCommandLine(exe, args);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    if (!CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi)) {
+        if (pError)
+            *pError = "CreateProcessW failed for " + Narrow(line) + ", error " + std::to_string(GetLastError());
+        m_pi = PROCESS_INFORMATION();
+        return false;
+    }
+    return true;
+}
+
+bool Program::HasExited() const
+{
+    return !m_pi.hProcess || WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+std::vector<HWND> Program::TopLevelWindows(LPCWSTR pszClass, bool fVisibleOnly) const
+{
+    std::vector<HWND> result;
+    if (!m_pi.hProcess)
+        return result;
+    EnumState state = {m_pi.dwProcessId, pszClass, fVisibleOnly, &result};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
+    return result;
+}
+
+std::vector<HWND> Program::MessageBoxes() const
+{
+    std::vector<HWND> boxes;
+    for (HWND hwnd : TopLevelWindows(c_szDialogClass, true)) {
+        if (IsMessageBox(hwnd))
+            boxes.push_back(hwnd);
+    }
+    return boxes;
+}
+
+HWND Program::MainWindow() const
+{
+    std::vector<HWND> windows = TopLevelWindows(c_szMainClass, true);
+    return windows.empty() ? nullptr : windows.front();
+}
+
+HWND Program::WaitForMainWindow(DWORD msTimeout) const
+{
+    return WaitFor(*this, msTimeout, [this] { return MainWindow(); });
+}
+
+HWND Program::WaitForMessageBox(DWORD msTimeout) const
+{
+    return WaitFor(*this, msTimeout, [this]() -> HWND {
+        std::vector<HWND> boxes = MessageBoxes();
+        // EnumWindows goes top first: the newest box is on top.
+        return boxes.empty() ? nullptr : boxes.front();
+    });
+}
+
+HWND Program::WaitForDialog(const std::wstring& caption, DWORD msTimeout) const
+{
+    return WaitFor(*this, msTimeout, [&]() -> HWND {
+        for (HWND hwnd : TopLevelWindows(c_szDialogClass, true)) {
+            if (!IsMessageBox(hwnd) && GetText(hwnd) == caption)
+                return hwnd;
+        }
+        return nullptr;
+    });
+}
+
+HWND Program::WaitForFirstWindow(DWORD msTimeout) const
+{
+    return WaitFor(*this, msTimeout, [this]() -> HWND {
+        std::vector<HWND> boxes = MessageBoxes();
+        if (!boxes.empty())
+            return boxes.front();
+        return MainWindow();
+    });
+}
+
+bool Program::WaitForWindowGone(HWND hwnd, DWORD msTimeout) const
+{
+    const ULONGLONG deadline = GetTickCount64() + msTimeout;
+    while (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(c_msPoll);
+    }
+    return true;
+}
+
+bool Program::WaitForIdle(DWORD msSettle) const
+{
+    if (!m_pi.hProcess)
+        return false;
+    const DWORD dwResult = WaitForInputIdle(m_pi.hProcess, c_msWindowTimeout);
+    Sleep(msSettle);
+    return dwResult == 0;
+}
+
+HWND Program::FocusWindow() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(m_pi.dwThreadId, &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+bool Program::PostCommand(UINT id) const
+{
+    HWND hwnd = MainWindow();
+    return hwnd && PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+bool Program::CloseMainWindow() const
+{
+    HWND hwnd = MainWindow();
+    return hwnd && PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+bool Program::WaitForExit(DWORD msTimeout, DWORD* pExitCode)
+{
+    if (!m_pi.hProcess)
+        return false;
+    if (WaitForSingleObject(m_pi.hProcess, msTimeout) != WAIT_OBJECT_0) {
+        Kill();
+        return false;
+    }
+    DWORD dwExitCode = 0;
+    GetExitCodeProcess(m_pi.hProcess, &dwExitCode);
+    if (pExitCode)
+        *pExitCode = dwExitCode;
+    return true;
+}
+
+void Program::Kill()
+{
+    if (!m_pi.hProcess)
+        return;
+    if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(m_pi.hProcess, 0xDEAD);
+        WaitForSingleObject(m_pi.hProcess, c_msExitTimeout);
+    }
+    CloseHandle(m_pi.hThread);
+    CloseHandle(m_pi.hProcess);
+    m_pi = PROCESS_INFORMATION();
+}
+
+}  // namespace e2e
