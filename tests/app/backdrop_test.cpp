@@ -3,6 +3,8 @@
 // and in the list view's, which the control uses when it has its parent erase for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/mainwindow.h"
@@ -297,6 +299,242 @@ TEST(Backdrop, GradientAloneWithoutAListView)
     ASSERT_EQ(window.Object()->m_pListView, nullptr);
     EXPECT_TRUE(MatchesScene(PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND), SceneOf(window.Hwnd(), false)));
     EXPECT_EQ(DrainQuit(), 1);
+}
+
+
+// Live GDI objects of the process. Wine does not implement GetGuiResources (it answers 0 with
+// ERROR_CALL_NOT_IMPLEMENTED); its handle table accepts a handle's bare index, so the live
+// objects can be counted by asking each index for its type.
+int CountGdiObjects()
+{
+    SetLastError(0);
+    const DWORD cReported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (cReported != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
+        return static_cast<int>(cReported);
+    int cObjects = 0;
+    for (ULONG_PTR iHandle = 1; iHandle < 0x10000; ++iHandle)
+        cObjects += GetObjectType(reinterpret_cast<HGDIOBJ>(iHandle)) != 0;
+    return cObjects;
+}
+
+// A handle slot freed just before is handed out again by the next creation, with its reuse
+// count advanced by one. Any object made (even if deleted) meanwhile takes the slot first.
+HBRUSH MakeAndDeleteBrush()
+{
+    HBRUSH hbr = CreateSolidBrush(RGB(9, 9, 9));
+    DeleteObject(hbr);
+    return hbr;
+}
+
+TEST(Backdrop, PaintingCreatesAndAllocatesNothing)
+{
+    MainWindow window({10, 20});
+    ASSERT_NE(window.Hwnd(), nullptr);
+    HWND hwndList = window.ListView();
+    const SIZE client = window.ClientSize();
+    MemoryCanvas canvas(client.cx, client.cy);
+    HDC hdcList = GetDC(hwndList);
+    ASSERT_NE(hdcList, nullptr);
+
+    const int cObjectsBefore = CountGdiObjects();
+    const size_t cAllocationsBefore = Allocation::Count();
+    const HBRUSH hbr1 = MakeAndDeleteBrush();
+    const HBRUSH hbr2 = MakeAndDeleteBrush();
+    const ULONG_PTR step = reinterpret_cast<ULONG_PTR>(hbr2) - reinterpret_cast<ULONG_PTR>(hbr1);
+    for (int i = 0; i < 1000; ++i) {
+        SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
+        SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdcList), 0);
+        SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdcList), PRF_ERASEBKGND);
+    }
+    const HBRUSH hbr3 = MakeAndDeleteBrush();
+    EXPECT_EQ(Allocation::Count(), cAllocationsBefore);
+    EXPECT_EQ(CountGdiObjects(), cObjectsBefore);
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(hbr3), reinterpret_cast<ULONG_PTR>(hbr2) + step);
+    ReleaseDC(hwndList, hdcList);
+}
+
+// Paints with the list view's own device context, as the control does when its background is
+// CLR_NONE, and reads the list view's pixels back at once.
+Picture PaintThroughListView(HWND hwndMain, HWND hwndList, UINT uMsg, LPARAM lParam, POINT* pptOrgAfter)
+{
+    RECT rcClient;
+    GetClientRect(hwndList, &rcClient);
+    MemoryCanvas canvas(rcClient.right, rcClient.bottom);
+    HDC hdc = GetDC(hwndList);
+    POINT ptBefore = {}, ptAfter = {};
+    GetWindowOrgEx(hdc, &ptBefore);
+    SendMessageW(hwndMain, uMsg, reinterpret_cast<WPARAM>(hdc), lParam);
+    GetWindowOrgEx(hdc, &ptAfter);
+    EXPECT_EQ(ptAfter.x, ptBefore.x);
+    EXPECT_EQ(ptAfter.y, ptBefore.y);
+    if (pptOrgAfter)
+        *pptOrgAfter = ptAfter;
+    Picture picture = canvas.CopyFrom(hdc);
+    ReleaseDC(hwndList, hdc);
+    return picture;
+}
+
+// What the control itself draws over the backdrop: each item's icon and label, in the list
+// view's client coordinates.
+std::vector<RECT> ItemDrawings(HWND hwndList)
+{
+    std::vector<RECT> rects;
+    const int cItems = static_cast<int>(SendMessageW(hwndList, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < cItems; ++i) {
+        for (int nCode : {LVIR_ICON, LVIR_LABEL})
+            rects.push_back(ItemRect(hwndList, i, nCode));
+    }
+    return rects;
+}
+
+bool OutsideAll(const std::vector<RECT>& rects, POINT pt)
+{
+    for (const RECT& rc : rects) {
+        if (PtInRect(&rc, pt))
+            return false;
+    }
+    return true;
+}
+
+// Pixels of an item's stripe that the control leaves uncovered; there must be some.
+int UncoveredStripePixels(HWND hwndList, const std::vector<RECT>& drawings, int iItem)
+{
+    RECT rcClient, rc = ItemRect(hwndList, iItem);
+    GetClientRect(hwndList, &rcClient);
+    IntersectRect(&rc, &rc, &rcClient);
+    int cPixels = 0;
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+        for (LONG x = rc.left; x < rc.right; ++x)
+            cPixels += OutsideAll(drawings, {x, y});
+    }
+    return cPixels;
+}
+
+TEST(Backdrop, ListViewDeviceContextLinesUp)
+{
+    const POINT rgPositions[] = {{10, 20}, {-10, -20}, {0, 0}, {37, 3}};
+    for (const POINT pos : rgPositions) {
+        SCOPED_TRACE(std::to_string(pos.x) + "," + std::to_string(pos.y));
+        MainWindow window(pos);
+        ASSERT_NE(window.Hwnd(), nullptr);
+        HWND hwndList = window.ListView();
+        ASSERT_TRUE(SendMessageW(hwndList, LVM_SETBKCOLOR, 0, CLR_NONE));
+        Pump();
+        const Scene sceneErase = SceneOf(window.Hwnd(), true);
+        const Scene sceneGradient = SceneOf(window.Hwnd(), false);
+        const Picture plainPrinted = PaintIntoMemory(window.Hwnd(), WM_PRINTCLIENT);
+        ASSERT_EQ(sceneErase.stripes.size(), 3u);
+
+        // The main window's erase, sent with the list view's device context.
+        const Picture erased = PaintThroughListView(window.Hwnd(), hwndList, WM_ERASEBKGND, 0, nullptr);
+        EXPECT_TRUE(MatchesScene(erased, sceneErase, pos));
+        for (int i = 0; i < 3; ++i) {
+            const RECT rc = ItemRect(hwndList, i);
+            // Its first pixel inside the main window's client area.
+            const LONG x = std::max<LONG>(rc.left, -pos.x);
+            const LONG y = std::max<LONG>(rc.top, -pos.y);
+            EXPECT_PRED2(IsStripe, erased.At(x, y), i % 2) << i;
+        }
+
+        // Its print request: the gradient of the same rows as the main window's own.
+        const Picture printed =
+            PaintThroughListView(window.Hwnd(), hwndList, WM_PRINTCLIENT, PRF_ERASEBKGND, nullptr);
+        EXPECT_TRUE(MatchesScene(printed, sceneGradient, pos));
+        int cDiffering = 0, cCompared = 0;
+        for (int y = std::max<LONG>(0, -pos.y); y < printed.cy && y + pos.y < plainPrinted.cy; ++y) {
+            for (int x = std::max<LONG>(0, -pos.x); x < printed.cx && x + pos.x < plainPrinted.cx; ++x) {
+                ++cCompared;
+                cDiffering += printed.At(x, y) != plainPrinted.At(x + pos.x, y + pos.y);
+            }
+        }
+        EXPECT_GT(cCompared, 10000);
+        EXPECT_EQ(cDiffering, 0);
+
+        // The control's own erase, forwarded to the main window: stripes under the items.
+        InvalidateRect(hwndList, nullptr, TRUE);
+        UpdateWindow(hwndList);
+        const POINT ptList = ListViewOrigin(window.Hwnd());
+        const std::vector<RECT> drawings = ItemDrawings(hwndList);
+        auto outsideDrawing = [&](int x, int y) { return OutsideAll(drawings, {x - ptList.x, y - ptList.y}); };
+        {
+            HDC hdc = GetDC(hwndList);
+            MemoryCanvas canvas(erased.cx, erased.cy);
+            const Picture shown = canvas.CopyFrom(hdc);
+            ReleaseDC(hwndList, hdc);
+            EXPECT_TRUE(MatchesScene(shown, sceneErase, pos, outsideDrawing));
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(UncoveredStripePixels(hwndList, drawings, i), 200) << i;
+
+        // With a transparent background the control has the main window print instead.
+        SendMessageW(hwndList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_TRANSPARENTBKGND, LVS_EX_TRANSPARENTBKGND);
+        ASSERT_EQ(static_cast<COLORREF>(SendMessageW(hwndList, LVM_GETBKCOLOR, 0, 0)), CLR_NONE);
+        InvalidateRect(hwndList, nullptr, TRUE);
+        UpdateWindow(hwndList);
+        {
+            HDC hdc = GetDC(hwndList);
+            MemoryCanvas canvas(erased.cx, erased.cy);
+            const Picture shown = canvas.CopyFrom(hdc);
+            ReleaseDC(hwndList, hdc);
+            EXPECT_TRUE(MatchesScene(shown, sceneGradient, pos, outsideDrawing));
+            int cRowsDiffering = 0;
+            for (int y = std::max<LONG>(0, -pos.y); y < shown.cy && y + pos.y < plainPrinted.cy; ++y) {
+                const int x = std::max<LONG>(0, -pos.x);
+                if (outsideDrawing(x + pos.x, y + pos.y))
+                    cRowsDiffering += shown.At(x, y) != plainPrinted.At(x + pos.x, y + pos.y);
+            }
+            EXPECT_EQ(cRowsDiffering, 0);
+        }
+    }
+}
+
+TEST(Backdrop, OwnAndMemoryDeviceContextsKeepThePlainPicture)
+{
+    for (const POINT pos : {POINT{10, 20}, POINT{-10, -20}}) {
+        SCOPED_TRACE(std::to_string(pos.x) + "," + std::to_string(pos.y));
+        MainWindow window(pos);
+        ASSERT_NE(window.Hwnd(), nullptr);
+        ASSERT_TRUE(SendMessageW(window.ListView(), LVM_SETBKCOLOR, 0, CLR_NONE));
+        Pump();
+        const SIZE client = window.ClientSize();
+        const Picture inMemory = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+        EXPECT_TRUE(MatchesScene(inMemory, SceneOf(window.Hwnd(), true)));
+        const Picture printedInMemory = PaintIntoMemory(window.Hwnd(), WM_PRINTCLIENT);
+
+        for (UINT uMsg : {static_cast<UINT>(WM_ERASEBKGND), static_cast<UINT>(WM_PRINTCLIENT)}) {
+            HDC hdc = GetDC(window.Hwnd());
+            POINT ptBefore = {}, ptAfter = {};
+            GetWindowOrgEx(hdc, &ptBefore);
+            SendMessageW(window.Hwnd(), uMsg, reinterpret_cast<WPARAM>(hdc), 0);
+            GetWindowOrgEx(hdc, &ptAfter);
+            MemoryCanvas canvas(client.cx, client.cy);
+            const Picture shown = canvas.CopyFrom(hdc);
+            ReleaseDC(window.Hwnd(), hdc);
+            EXPECT_EQ(ptAfter.x, ptBefore.x);
+            EXPECT_EQ(ptAfter.y, ptBefore.y);
+            const Picture& expected = uMsg == WM_ERASEBKGND ? inMemory : printedInMemory;
+            EXPECT_TRUE(shown.pixels == expected.pixels) << uMsg;
+        }
+
+        // A device context that comes with an origin of its own keeps it.
+        for (UINT uMsg : {static_cast<UINT>(WM_ERASEBKGND), static_cast<UINT>(WM_PRINTCLIENT)}) {
+            MemoryCanvas canvas(client.cx, client.cy);
+            SetWindowOrgEx(canvas.Dc(), 3, -4, nullptr);
+            SendMessageW(window.Hwnd(), uMsg, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
+            POINT ptAfter = {};
+            GetWindowOrgEx(canvas.Dc(), &ptAfter);
+            EXPECT_EQ(ptAfter.x, 3);
+            EXPECT_EQ(ptAfter.y, -4);
+            HDC hdcList = GetDC(window.ListView());
+            SetWindowOrgEx(hdcList, -7, 5, nullptr);
+            SendMessageW(window.Hwnd(), uMsg, reinterpret_cast<WPARAM>(hdcList), 0);
+            GetWindowOrgEx(hdcList, &ptAfter);
+            ReleaseDC(window.ListView(), hdcList);
+            EXPECT_EQ(ptAfter.x, -7);
+            EXPECT_EQ(ptAfter.y, 5);
+        }
+    }
 }
 
 }  // namespace
