@@ -163,6 +163,26 @@ TEST(Backdrop, StripeColourFollowsTheItemIndex)
         SendMessageW(hwndList, LVM_SETITEMPOSITION, iHidden, MAKELPARAM(ptHome.x, ptHome.y));
     }
 
+    // In report view, scrolled down by a row: the first item is out of sight above, and the
+    // rows that show keep their index's colour.
+    SetWindowLongW(hwndList, GWL_STYLE, GetWindowLongW(hwndList, GWL_STYLE) | LVS_REPORT);
+    SetWindowPos(hwndList, nullptr, 0, 0, 300, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT rcRow0 = ItemRect(hwndList, 0);
+    ASSERT_TRUE(SendMessageW(hwndList, LVM_SCROLL, 0, rcRow0.bottom - rcRow0.top));
+    ASSERT_EQ(SendMessageW(hwndList, LVM_GETTOPINDEX, 0, 0), 1);
+    {
+        const RECT rc0 = ItemRect(hwndList, 0), rc1 = ItemRect(hwndList, 1);
+        RECT rcHeader = {};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(hwndList, LVM_GETHEADER, 0, 0)), &rcHeader);
+        // The header covers the rows above the first shown one; the stripes still go under it,
+        // clipped only by the client area.
+        ASSERT_LE(rc0.bottom, rcHeader.bottom - rcHeader.top);
+        const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+        EXPECT_TRUE(MatchesScene(erased, SceneOf(window.Hwnd(), true)));
+        const POINT ptList = ListViewOrigin(window.Hwnd());
+        EXPECT_PRED2(IsStripe, erased.At(ptList.x + rc1.left + 1, ptList.y + rc1.top + 1), 1);
+    }
+
     // With no items the list view's area is one block of the backdrop colour.
     SendMessageW(hwndList, LVM_DELETEALLITEMS, 0, 0);
     const Scene scene = SceneOf(window.Hwnd(), true);
