@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "app/options.h"
 #include "app/program.h"
+#include "app/report.h"
 #include "app/startup.h"
 #include "listview/comctl.h"
 #include "support/box_recorder.h"
@@ -45,6 +46,7 @@ struct State {
     bool fComctlLoadedAtActivate = false;
     bool fComctlLoadedAtIccStandard = false;
     int cGetMessage = 0;
+    int (WINAPI *pfnNextBox)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
 };
 
 inline State& S()
@@ -187,18 +189,25 @@ inline HIMAGELIST WINAPI RecordImageListCreate(int cx, int cy, UINT flags, int c
     return pFunctions ? pFunctions->pfnImageList_Create(cx, cy, flags, cInitial, cGrow) : nullptr;
 }
 
+// Boxes enter the same record, so that the record shows what was undone before and after.
+inline int WINAPI RecordBox(HWND hwndOwner, LPCWSTR pszText, LPCWSTR pszCaption, UINT uStyle)
+{
+    S().log.push_back("box");
+    return S().pfnNextBox(hwndOwner, pszText, pszCaption, uStyle);
+}
+
 // While alive: the recording seams, a box recorder and the given command line. On the way
 // out it removes what a run that did not end by the window's close leaves behind.
 class Observer {
 public:
     explicit Observer(const std::wstring& args)
-        : m_commandLine(args),
+        : m_reset(), m_commandLine(args),
           m_startup(g_startupApi,
                     {RecordCoInitialize, RecordCoUninitialize, RecordGetSystemWindowsDirectoryW, RecordCreateActCtxW,
                      RecordActivateActCtx, RecordDeactivateActCtx, RecordReleaseActCtx, RecordGetMessageW}),
-          m_comctl(ComCtl32::g_overrides, {RecordInitCommonControlsEx, RecordImageListCreate, nullptr, nullptr})
+          m_comctl(ComCtl32::g_overrides, {RecordInitCommonControlsEx, RecordImageListCreate, nullptr, nullptr}),
+          m_boxes(), m_boxSeam(g_pfnMessageBoxW, ChainBox())
     {
-        S() = State();
         Options = CommandLineOptions();
     }
     ~Observer()
@@ -222,10 +231,22 @@ public:
     const std::vector<RecordedBox>& Boxes() const { return m_boxes.Boxes(); }
 
 private:
+    struct Reset {
+        Reset() { S() = State(); }
+    };
+    // Called once the box recorder is in place: boxes go through the record on to it.
+    static decltype(g_pfnMessageBoxW) ChainBox()
+    {
+        S().pfnNextBox = g_pfnMessageBoxW;
+        return RecordBox;
+    }
+
+    Reset m_reset;
     FakeCommandLine m_commandLine;
     ScopedSeam<StartupApi> m_startup;
     ScopedSeam<ComCtl32::Functions> m_comctl;
     BoxRecorder m_boxes;
+    ScopedSeam<decltype(g_pfnMessageBoxW)> m_boxSeam;
 };
 
 }  // namespace startuptest

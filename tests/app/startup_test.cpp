@@ -150,7 +150,7 @@ TEST(Startup, CoInitializeFailing)
         Observer observer(L"");
         EXPECT_EQ(observer.Run(), -1);
         ExpectErrorBox(observer.Boxes(), L"COM initialisation failed");
-        EXPECT_EQ(StartupCalls(), (Log{"CoInitialize=80010106"}));
+        EXPECT_EQ(StartupCalls(), (Log{"CoInitialize=80010106", "box"}));
         EXPECT_EQ(FindWindowW(L"Tarnwell", nullptr), nullptr);
     }
     CoUninitialize();
@@ -164,13 +164,14 @@ TEST(Startup, ParserEndsTheRunBeforeAnythingElse)
         ASSERT_EQ(observer.Boxes().size(), 1u);
         EXPECT_EQ(observer.Boxes()[0].text, HelpText());
         EXPECT_EQ(observer.Boxes()[0].uStyle, static_cast<UINT>(MB_OK));
-        EXPECT_TRUE(S().log.empty());
+        EXPECT_EQ(S().log, Log{"box"});
+        EXPECT_EQ(FindWindowW(L"Tarnwell", nullptr), nullptr);
     }
     {
         Observer observer(L"/manifest:off /bogus");
         EXPECT_EQ(observer.Run(), -1);
         ExpectErrorBox(observer.Boxes(), L"Invalid command-line option: /bogus");
-        EXPECT_TRUE(S().log.empty());
+        EXPECT_EQ(S().log, Log{"box"});
     }
     {
         Observer observer(L"");
@@ -214,6 +215,7 @@ TEST(Startup, WindowsDirectoryLengths)
         Log expected = {"CoInitialize", "GetSystemWindowsDirectoryW"};
         if (c.fCreateCalled)
             expected.push_back("CreateActCtxW");
+        expected.push_back("box");
         expected.push_back("CoUninitialize");
         EXPECT_EQ(StartupCalls(), expected) << where;
         if (c.fCreateCalled) {
@@ -232,14 +234,14 @@ TEST(Startup, ActivationFailures)
     };
     const Case rgCases[] = {
         {"directory query gives 0", [](State& s) { s.fRawDirResult = true; s.uDirResult = 0; },
-         {"CoInitialize", "GetSystemWindowsDirectoryW", "CoUninitialize"}},
+         {"CoInitialize", "GetSystemWindowsDirectoryW", "box", "CoUninitialize"}},
         {"directory query needs more room", [](State& s) { s.fRawDirResult = true; s.uDirResult = 300; },
-         {"CoInitialize", "GetSystemWindowsDirectoryW", "CoUninitialize"}},
+         {"CoInitialize", "GetSystemWindowsDirectoryW", "box", "CoUninitialize"}},
         {"CreateActCtxW fails", [](State& s) { s.fFailCreate = true; },
-         {"CoInitialize", "GetSystemWindowsDirectoryW", "CreateActCtxW", "CoUninitialize"}},
-        // The context is released at once, and teardown has nothing more to undo.
+         {"CoInitialize", "GetSystemWindowsDirectoryW", "CreateActCtxW", "box", "CoUninitialize"}},
+        // The context is released at once, before the box, and teardown has nothing more to undo.
         {"ActivateActCtx fails", [](State& s) { s.fFailActivate = true; },
-         {"CoInitialize", "GetSystemWindowsDirectoryW", "CreateActCtxW", "ActivateActCtx", "ReleaseActCtx",
+         {"CoInitialize", "GetSystemWindowsDirectoryW", "CreateActCtxW", "ActivateActCtx", "ReleaseActCtx", "box",
           "CoUninitialize"}},
     };
     for (const Case& c : rgCases) {
@@ -262,6 +264,7 @@ TEST(Startup, LaterFailuresUndoEverythingInReverse)
         ExpectErrorBox(observer.Boxes(), L"InitCommonControlsEx failed for standard controls");
         Log expected = prepared;
         expected.push_back("InitCommonControlsEx(8,4000) created");
+        expected.push_back("box");
         expected.insert(expected.end(), teardown.begin(), teardown.end());
         EXPECT_EQ(StartupCalls(), expected);
         EXPECT_EQ(FindWindowW(L"Tarnwell", nullptr), nullptr);
@@ -273,6 +276,7 @@ TEST(Startup, LaterFailuresUndoEverythingInReverse)
         EXPECT_EQ(observer.Run(), -1);
         ExpectErrorBox(observer.Boxes(), L"Error registering window class");
         Log expected = prepared;
+        expected.push_back("box");
         expected.insert(expected.end(), teardown.begin(), teardown.end());
         EXPECT_EQ(StartupCalls(), expected);
     }
