@@ -292,6 +292,14 @@ int wmain(int argc, wchar_t** argv)
             std::printf("  ratio %.3f (target <= 1.05: %s)", ratio, ratio <= 1.05 ? "met" : "MISSED");
         }
         std::printf("\n");
+        // The runs of one round are neighbours in time: their ratios show how firm the figure is.
+        if (&config != &configs[0] && config.msStartup.size() == configs[0].msStartup.size()) {
+            std::vector<double> ratios;
+            for (size_t i = 0; i < config.msStartup.size(); ++i)
+                ratios.push_back(config.msStartup[i] / configs[0].msStartup[i]);
+            std::printf("  %-44s run-by-run ratio: median %.3f  IQR %.3f .. %.3f\n", "", Median(ratios),
+                        Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+        }
     }
 
     // Footprint: one more start of each, measured once it is painted and idle.
