@@ -90,10 +90,11 @@ BOOL CMainWindow::OnCreate(HWND hwnd)
         GetClientRect(hwnd, &rc);
         const int cxClient = rc.right - rc.left;
         const int cyClient = rc.bottom - rc.top;
+        // Unsigned subtraction: a position near INT_MIN wraps as 32-bit arithmetic does.
         if (cx == 0)
-            cx = cxClient > x ? cxClient - x : 0;
+            cx = cxClient > x ? static_cast<int>(static_cast<UINT>(cxClient) - static_cast<UINT>(x)) : 0;
         if (cy == 0)
-            cy = cyClient > y ? cyClient - y : 0;
+            cy = cyClient > y ? static_cast<int>(static_cast<UINT>(cyClient) - static_cast<UINT>(y)) : 0;
     }
 
     m_pListView = CListViewWrapper::Create(0, c_dwListViewStyle, x, y, cx, cy, hwnd, IDC_LISTVIEW);
