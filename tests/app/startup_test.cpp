@@ -69,6 +69,13 @@ TEST(Startup, NormalCloseTearsDownInReverse)
     EXPECT_EQ(S().actctx.cbSize, 32u);
 #endif
     EXPECT_EQ(S().actctx.dwFlags, 0u);
+    // Nothing but the source: no architecture, language, directory, resource or module.
+    EXPECT_EQ(S().actctx.wProcessorArchitecture, 0);
+    EXPECT_EQ(S().actctx.wLangId, 0);
+    EXPECT_EQ(S().actctx.lpAssemblyDirectory, nullptr);
+    EXPECT_EQ(S().actctx.lpResourceName, nullptr);
+    EXPECT_EQ(S().actctx.lpApplicationName, nullptr);
+    EXPECT_EQ(S().actctx.hModule, nullptr);
     EXPECT_NE(S().hCreated, INVALID_HANDLE_VALUE);
     // The window is gone and its class unregistered, so the program could run again.
     EXPECT_EQ(FindWindowW(L"Tarnwell", nullptr), nullptr);
