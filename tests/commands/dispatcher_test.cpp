@@ -143,16 +143,23 @@ TEST_F(Dispatcher, NotificationsAndUnknownIdsAreNotHandled)
 {
     const COLORREF clrBefore = ControlBkColor();
     const LRESULT lViewBefore = View(ListView());
+    // A dialog that wrongly opens is cancelled and counted.
+    auto expectIgnored = [&](WPARAM wParam) {
+        const DialogRun run = DriveDialog(
+            [&] {
+                EXPECT_FALSE(m_pMain->OnCommand(m_hwndMain, wParam, 0)) << std::hex << wParam;
+                return Command(wParam);
+            },
+            [](HWND hwndDlg) { EndDialog(hwndDlg, 0); });
+        EXPECT_EQ(run.result, 0) << std::hex << wParam;
+        EXPECT_FALSE(run.fScriptRan) << std::hex << wParam;
+    };
     for (WORD id : c_allIds) {
-        for (WORD wCode : {1, 0x300, 0xFFFF}) {
-            EXPECT_FALSE(m_pMain->OnCommand(m_hwndMain, MAKEWPARAM(id, wCode), 0)) << id << "/" << wCode;
-            EXPECT_EQ(Command(MAKEWPARAM(id, wCode)), 0) << id;
-        }
+        for (WORD wCode : {1, 0x300, 0xFFFF})
+            expectIgnored(MAKEWPARAM(id, wCode));
     }
-    for (WORD id : {0, 1, 999, 1003, 1105, 1204, 1302, 1399, 1412, 1504, 5001}) {
-        EXPECT_FALSE(m_pMain->OnCommand(m_hwndMain, id, 0)) << id;
-        EXPECT_EQ(Command(id), 0) << id;
-    }
+    for (WORD id : {0, 1, 999, 1003, 1105, 1204, 1302, 1399, 1412, 1504, 5001})
+        expectIgnored(id);
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_TRUE(NoDialogObjects());
     EXPECT_EQ(ControlBkColor(), clrBefore);
@@ -367,6 +374,15 @@ TEST_F(Dispatcher, WatermarkQueryAsksForTheWatermarkWithoutABuffer)
     expected.ulFlags = LVBKIF_TYPE_WATERMARK;
     EXPECT_EQ(memcmp(&m_fake.m_getImages[0], &expected, sizeof(expected)), 0);
     ExpectOneInfo(L"ulFlags = 0x30000000\nhbm = 0x00C0FFEE", 1411);
+#ifdef _WIN64
+    // A handle is shown by its low 32 bits, the part that names it.
+    m_boxes.Clear();
+    m_fake.m_fill = [](LVBKIMAGEW* pImage) {
+        pImage->hbm = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(0x123456789ABCDEF0ull));
+    };
+    Command(1411);
+    ExpectOneInfo(L"ulFlags = 0x10000000\nhbm = 0x9ABCDEF0", 1411);
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // ways a user can leave a dialog without accepting it.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "app/program.h"
@@ -33,9 +34,35 @@ public:
 
 class DialogFramework : public MainWindowTest {};
 
+// The object placed as high as the process allows, so a pointer cut to 32 bits shows.
+class HighProbe {
+public:
+    HighProbe()
+        : m_pv(VirtualAlloc(nullptr, sizeof(CProbeDlg), MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE)),
+          m_pDlg(new (m_pv) CProbeDlg)
+    {
+    }
+    ~HighProbe()
+    {
+        m_pDlg->~CProbeDlg();
+        VirtualFree(m_pv, 0, MEM_RELEASE);
+    }
+    HighProbe(const HighProbe&) = delete;
+    HighProbe& operator=(const HighProbe&) = delete;
+    CProbeDlg& Dlg() { return *m_pDlg; }
+
+private:
+    void* m_pv;
+    CProbeDlg* m_pDlg;
+};
+
 TEST_F(DialogFramework, OkCallsOnOKOnEveryPressUntilItAccepts)
 {
-    CProbeDlg dlg;
+    HighProbe probe;
+    CProbeDlg& dlg = probe.Dlg();
+#ifdef _WIN64
+    ASSERT_GT(reinterpret_cast<UINT_PTR>(&dlg), 0xFFFFFFFFull);
+#endif
     dlg.m_cAcceptAt = 3;
     LONG_PTR lStored = 0;
     const DialogRun run = DriveDialog([&] { return dlg.ShowModal(m_hwndMain, m_pMain->m_pListView); },
