@@ -142,7 +142,8 @@ Footprint Measure(HANDLE hProcess)
     pmc.cb = sizeof(pmc);
     if (GetProcessMemoryInfo(hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc))) {
         fp.fOk = true;
-        fp.cbPrivate = pmc.PrivateUsage;
+        // PagefileUsage is the commit charge, the same figure; Wine fills only the short record.
+        fp.cbPrivate = pmc.cb >= sizeof(pmc) ? pmc.PrivateUsage : pmc.PagefileUsage;
         fp.cbWorkingSet = pmc.WorkingSetSize;
     }
     fp.cGdi = GetGuiResources(hProcess, GR_GDIOBJECTS);
@@ -322,7 +323,7 @@ int wmain(int argc, wchar_t** argv)
     }
 
     std::printf("3. Footprint of the running process (i.e. with Wine's own share)\n");
-    PrintMemory("private memory after start-up", configs, fpStart, &Footprint::cbPrivate, "PrivateUsage");
+    PrintMemory("private memory after start-up", configs, fpStart, &Footprint::cbPrivate, "PrivateUsage/PagefileUsage");
     PrintMemory("working set after start-up", configs, fpStart, &Footprint::cbWorkingSet, "WorkingSetSize");
     for (size_t i = 0; i < cConfigs; ++i) {
         if (!configs[i].fTour)
