@@ -126,6 +126,23 @@ TEST_F(Dispatcher, WindowViewAndStyleCommandsActOnTheControlSilently)
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
+TEST_F(Dispatcher, ViewAndExtendedStyleTravelTheInterfaceRoad)
+{
+    AttachFake(FALSE);
+    for (WORD id : {1100, 1101, 1102, 1103, 1104, 1300, 1301})
+        EXPECT_EQ(Command(id), 0) << id;
+    EXPECT_EQ(m_fake.m_views, (std::vector<DWORD>{LV_VIEW_ICON, LV_VIEW_DETAILS, LV_VIEW_SMALLICON, LV_VIEW_LIST,
+                                                  LV_VIEW_TILE}));
+    const std::vector<std::pair<DWORD, DWORD>> exStyles = {{LVS_EX_TRANSPARENTBKGND, LVS_EX_TRANSPARENTBKGND},
+                                                           {LVS_EX_TRANSPARENTBKGND, 0}};
+    EXPECT_EQ(m_fake.m_exStyles, exStyles);
+    // Whatever the interface answers, these commands report nothing.
+    m_fake.m_hrAnswer = E_FAIL;
+    for (WORD id : {1104, 1300})
+        Command(id);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 TEST_F(Dispatcher, RedrawInvalidatesTheListView)
 {
     UpdateWindow(ListView());

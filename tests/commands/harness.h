@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/mainwindow.h"
@@ -38,11 +39,20 @@ public:
     HRESULT STDMETHODCALLTYPE SetBackgroundImage(LVBKIMAGEW* pImage) override;
     HRESULT STDMETHODCALLTYPE GetSelectedColumn(int*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetSelectedColumn(int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetView(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetView(DWORD dwView) override
+    {
+        m_views.push_back(dwView);
+        return m_hrAnswer;
+    }
     HRESULT STDMETHODCALLTYPE InsertItem(LVITEMW*, int*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetItemRect(int, int, int, RECT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE InsertColumn(int, LVCOLUMNW*, int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetExtendedStyle(DWORD, DWORD, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetExtendedStyle(DWORD dwMask, DWORD dwStyles, DWORD* pdwOld) override
+    {
+        m_exStyles.push_back({dwMask, dwStyles});
+        *pdwOld = 0;
+        return m_hrAnswer;
+    }
     ILISTVIEW_UNUSED_SLOTS(return E_NOTIMPL;)
 
     HRESULT STDMETHODCALLTYPE SetWatermark(HBITMAP, VPWATERMARKFLAGS) override { return E_NOTIMPL; }
@@ -56,6 +66,8 @@ public:
 
     ULONG m_cRef = 1;
     HRESULT m_hrAnswer = S_OK;  // what every recording slot answers
+    std::vector<DWORD> m_views;  // SetView
+    std::vector<std::pair<DWORD, DWORD>> m_exStyles;  // SetExtendedStyle: mask, styles
     std::vector<COLORREF> m_bkColors;  // SetBackgroundColor
     std::vector<COLORREF> m_sortColors;  // SetColor(VPCF_SORTCOLUMN)
     std::vector<VPCOLORFLAGS> m_colorFlags;  // SetColor / GetColor, each call

@@ -8,6 +8,7 @@
 #include "commands/imagedlg.h"
 #include "harness.h"
 #include "support/allocation.h"
+#include "support/seam.h"
 
 namespace {
 
@@ -339,6 +340,42 @@ TEST_F(ImageDialog, RefusedBitmapIsDeletedAndAcceptedOneKept)
             m_fake.m_setImages.clear();  // nothing for the fake to release
     }
     m_fake.m_hrAnswer = S_OK;  // the fake releases the bitmap it accepted
+}
+
+struct LoadImageCall {
+    HINSTANCE hInstance;
+    std::wstring name;
+    UINT uType;
+    int cx, cy;
+    UINT fuLoad;
+};
+std::vector<LoadImageCall> g_loadImageCalls;
+
+HANDLE WINAPI RecordLoadImage(HINSTANCE hInstance, LPCWSTR pszName, UINT uType, int cx, int cy, UINT fuLoad)
+{
+    g_loadImageCalls.push_back({hInstance, pszName, uType, cx, cy, fuLoad});
+    return LoadImageW(hInstance, pszName, uType, cx, cy, fuLoad);
+}
+
+// The file at its own size, from the file alone: a DIB section would crash on truncated pixel data.
+TEST(LoadBitmapFile, AsksForAPlainBitmapFromTheFile)
+{
+    ScratchDir files;
+    const std::wstring path = files.Write(L"x.bmp", BitmapFileBytes(3, 3, 8));
+    g_loadImageCalls.clear();
+    ScopedSeam<decltype(g_pfnLoadImageW)> seam(g_pfnLoadImageW, RecordLoadImage);
+    HBITMAP hbm = LoadBitmapFile(path.c_str());
+    ASSERT_NE(hbm, nullptr);
+    DeleteObject(hbm);
+    EXPECT_EQ(LoadBitmapFile((path + L"-none").c_str()), nullptr);
+    ASSERT_EQ(g_loadImageCalls.size(), 2u);
+    const LoadImageCall& call = g_loadImageCalls[0];
+    EXPECT_EQ(call.hInstance, nullptr);
+    EXPECT_EQ(call.name, path);
+    EXPECT_EQ(call.uType, static_cast<UINT>(IMAGE_BITMAP));
+    EXPECT_EQ(call.cx, 0);
+    EXPECT_EQ(call.cy, 0);
+    EXPECT_EQ(call.fuLoad, static_cast<UINT>(LR_LOADFROMFILE));
 }
 
 TEST_F(ImageDialog, SameFileTwiceLoadsTwoBitmaps)
