@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <string>
+#include <tuple>
+
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
@@ -165,7 +168,11 @@ const std::vector<Scenario>& Scenarios()
                PressThenBox(IDOK), Info(c_szSetBkImageFalse, Owner::Dialog), DialogClosed(),
                OpenDialog(IDM_URL_SET, c_szUrlCaption), ExpectText(IDC_IMAGE, L"http://example.invalid/back.bmp"),
                ExpectCheck(IDC_TILE, false), ExpectCheck(IDC_TILEOFFSET, true), ExpectText(IDC_XOFFSET, L"0"),
-               ExpectText(IDC_YOFFSET, L"5"), Press(IDCANCEL), DialogClosed()})},
+               ExpectText(IDC_YOFFSET, L"5"),
+               // The edit's text is taken up to 259 characters.
+               SetText(IDC_IMAGE, std::wstring(300, L'u')), PressThenBox(IDOK), Info(c_szSetBkImageFalse, Owner::Dialog),
+               DialogClosed(), OpenDialog(IDM_URL_SET, c_szUrlCaption), ExpectText(IDC_IMAGE, std::wstring(259, L'u')),
+               Press(IDCANCEL), DialogClosed()})},
         {"WatermarkDialog", {},
          Then({OpenDialog(IDM_WATERMARK_SET, c_szWatermarkCaption), ExpectFocus(IDC_IMAGE),
                ExpectCheck(IDC_ALPHABLEND, false), Press(IDOK), ExpectFocus(IDC_IMAGE),
