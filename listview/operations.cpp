@@ -7,6 +7,10 @@
 
 namespace {
 
+// {E693CF68-D967-4112-8763-99172AEE5E5A}: our own copy, so that the image does not carry the
+// whole table of the platform's interface identifiers for this one.
+constexpr IID c_iidVisualProperties = {0xE693CF68, 0xD967, 0x4112, {0x87, 0x63, 0x99, 0x17, 0x2A, 0xEE, 0x5E, 0x5A}};
+
 BOOL Succeeded(HRESULT hr)
 {
     return hr >= 0 ? TRUE : FALSE;
@@ -157,7 +161,7 @@ COLORREF CListViewWrapper::GetSortColor()
     if (!m_pIListView)
         return CLR_DEFAULT;
     IVisualProperties* pVisualProperties = nullptr;
-    if (m_pIListView->QueryInterface(IID_IVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+    if (m_pIListView->QueryInterface(c_iidVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
         return CLR_DEFAULT;
     COLORREF clr = CLR_DEFAULT;
     const HRESULT hr = pVisualProperties->GetColor(VPCF_SORTCOLUMN, &clr);
@@ -170,7 +174,7 @@ BOOL CListViewWrapper::SetSortColor(COLORREF clr)
     if (!m_pIListView)
         return FALSE;
     IVisualProperties* pVisualProperties = nullptr;
-    if (m_pIListView->QueryInterface(IID_IVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+    if (m_pIListView->QueryInterface(c_iidVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
         return FALSE;
     const HRESULT hr = pVisualProperties->SetColor(VPCF_SORTCOLUMN, clr);
     pVisualProperties->Release();
