@@ -356,12 +356,25 @@ bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& ar
     std::wstring line = BuildCommandLine(exe, args);
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    if (!CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi)) {
+    if (!CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
+                        &m_pi)) {
         if (pError)
             *pError = "CreateProcessW failed for " + Narrow(line) + ", error " + std::to_string(GetLastError());
         m_pi = PROCESS_INFORMATION();
         return false;
     }
+    // In a job that ends with the driver: a driver that is itself killed leaves no program behind.
+    m_hJob = CreateJobObjectW(nullptr, nullptr);
+    if (m_hJob) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(m_hJob, JobObjectExtendedLimitInformation, &limits, sizeof(limits)) ||
+            !AssignProcessToJobObject(m_hJob, m_pi.hProcess)) {
+            CloseHandle(m_hJob);
+            m_hJob = nullptr;
+        }
+    }
+    ResumeThread(m_pi.hThread);
     return true;
 }
 
@@ -498,6 +511,10 @@ void Program::Kill()
     CloseHandle(m_pi.hThread);
     CloseHandle(m_pi.hProcess);
     m_pi = PROCESS_INFORMATION();
+    if (m_hJob) {
+        CloseHandle(m_hJob);
+        m_hJob = nullptr;
+    }
 }
 
 }  // namespace e2e

@@ -99,6 +99,7 @@ public:
 
 private:
     PROCESS_INFORMATION m_pi = {};
+    HANDLE m_hJob = nullptr;
 };
 
 // Writes what the screen shows into a 24-bit .bmp file.

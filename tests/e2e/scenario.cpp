@@ -173,6 +173,12 @@ void Player::Play(const Step& step)
     case Step::Kind::Box:
         ExpectMessageBox(Expand(step.text, m_files), step.icon, step.owner);
         break;
+    case Step::Kind::Screenshot: {
+        m_program.WaitForIdle();
+        const std::wstring path = Expand(step.text, m_files);
+        ASSERT_TRUE(SaveScreenshot(path)) << "could not write " << Narrow(path);
+        break;
+    }
     case Step::Kind::CloseMain:
         ASSERT_TRUE(m_program.CloseMainWindow()) << "no main window to close" << DescribeBoxes(m_program);
         break;
@@ -362,6 +368,7 @@ std::string Step::Describe() const
     case Kind::ListViewRect: out << "list view at " << rect.left << "," << rect.top; break;
     case Kind::ClickColumn: out << "click column " << id; break;
     case Kind::Pixel: out << "pixel " << rect.left << "," << rect.top << " is 0x" << std::hex << value; break;
+    case Kind::Screenshot: out << "screenshot to " << Quote(text); break;
     case Kind::CloseMain: out << "close main window"; break;
     case Kind::ExitCode: out << "exit code 0x" << std::hex << value; break;
     }
@@ -505,6 +512,13 @@ Step ExpectPixel(int x, int y, COLORREF clr)
     Step step = Make(Step::Kind::Pixel);
     step.rect = {x, y, x + 1, y + 1};
     step.value = clr;
+    return step;
+}
+
+Step Screenshot(const std::wstring& path)
+{
+    Step step = Make(Step::Kind::Screenshot);
+    step.text = path;
     return step;
 }
 

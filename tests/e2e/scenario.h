@@ -38,6 +38,7 @@ struct Step {
         ListViewRect,    // the list view's rectangle in the main window's client area
         ClickColumn,     // click a column header (details view)
         Pixel,           // the list view's pixel at (x, y) has this colour
+        Screenshot,      // once the program is idle, save the screen to the file named by text
         CloseMain,       // close the main window as a user would
         ExitCode,        // the program ends with this exit code
     };
@@ -73,6 +74,7 @@ Step ExpectEnabled(bool fEnabled);
 Step ExpectListViewRect(int x, int y, int cx, int cy);
 Step ClickColumn(int column);
 Step ExpectPixel(int x, int y, COLORREF clr);
+Step Screenshot(const std::wstring& path);
 Step CloseMain();
 Step ExpectExit(DWORD exitCode);
 

@@ -127,6 +127,8 @@ const std::vector<Scenario>& Scenarios()
                ExpectFocus(IDC_GREEN), SetText(IDC_GREEN, L"20"), SetText(IDC_BLUE, L"256"), Press(IDOK),
                ExpectFocus(IDC_BLUE), SetText(IDC_BLUE, L"30"), Press(IDOK), DialogClosed(),
                Command(IDM_BKCOLOR_GET), Info(L"Background colour is 10,20,30"),
+               // The control paints the new colour once it is redrawn.
+               QuietCommand(IDM_WINDOW_REDRAW), ExpectPixel(2, 2, RGB(10, 20, 30)),
                // Reopened, it shows the colour accepted last; Cancel changes nothing.
                OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption), ExpectText(IDC_RED, L"10"),
                ExpectText(IDC_GREEN, L"20"), ExpectText(IDC_BLUE, L"30"), SetText(IDC_RED, L"0"),
