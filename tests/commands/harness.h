@@ -141,19 +141,3 @@ protected:
     HWND m_hwndMain = nullptr;
 };
 
-// A directory of the test's own under the temp directory, removed with its files.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::wstring Write(const std::wstring& name, const std::vector<BYTE>& bytes);
-
-private:
-    std::wstring m_path;
-    std::vector<std::wstring> m_files;
-};
-
-// An uncompressed bottom-up bitmap file's bytes: a grey palette up to 8 bits, a pattern of pixels.
-std::vector<BYTE> BitmapFileBytes(int cx, int cy, int cBitsPerPixel);

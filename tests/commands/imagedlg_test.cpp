@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/imagedlg.h"
+#include "files/test_files.h"
 #include "harness.h"
 #include "support/allocation.h"
 #include "support/seam.h"
@@ -85,7 +86,7 @@ protected:
     }
     std::wstring SourceFor(Kind kind) { return kind == Kind::Url ? L"http://example.invalid/a.bmp" : m_bitmapFile; }
 
-    ScratchDir m_files;
+    TestFolder m_files;
     std::wstring m_bitmapFile;
     std::unique_ptr<BkImageSpy> m_pSpy;
 };
@@ -360,7 +361,7 @@ HANDLE WINAPI RecordLoadImage(HINSTANCE hInstance, LPCWSTR pszName, UINT uType, 
 // The file at its own size, from the file alone: a DIB section would crash on truncated pixel data.
 TEST(LoadBitmapFile, AsksForAPlainBitmapFromTheFile)
 {
-    ScratchDir files;
+    TestFolder files;
     const std::wstring path = files.Write(L"x.bmp", BitmapFileBytes(3, 3, 8));
     g_loadImageCalls.clear();
     ScopedSeam<decltype(g_pfnLoadImageW)> seam(g_pfnLoadImageW, RecordLoadImage);

@@ -16,11 +16,11 @@
 #include "app/mainwindow.h"
 #include "app/options.h"
 #include "commands/imagedlg.h"
+#include "files/test_files.h"
 #include "listview/wrapper.h"
 #include "support/allocation.h"
 #include "support/box_recorder.h"
 #include "support/seam.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -145,12 +145,13 @@ TEST_P(LongUse, ThousandsOfCommandsLeaveNothingBehind)
     Options.manifest = config.fManifest;
     Options.messages = config.fMessages;
 
-    TempDir dir;
+    TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     g_answers = DialogAnswers();
     g_answers.fileNames = {
-        WriteSolidBitmapFile(dir.File(L"small.bmp"), 16, 16, 24, 0x0000FF),
-        WriteSolidBitmapFile(dir.File(L"large.bmp"), 300, 200, 32, 0x00FF00),
-        dir.File(L"missing.bmp"),
+        folder.Write(L"small.bmp", SolidBitmapFileBytes(16, 16, 24, RGB(255, 0, 0))),
+        folder.Write(L"large.bmp", SolidBitmapFileBytes(300, 200, 32, RGB(0, 255, 0))),
+        folder.File(L"missing.bmp"),
         L"http://localhost/none.png",
     };
     std::mt19937 random(20261222u + config.fManifest * 2 + config.fMessages);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/driver.h"
+#include "files/test_files.h"
 #include "res/resource.h"
 
 namespace {
@@ -92,35 +93,11 @@ std::vector<Step> TourSteps()
 // A picture that shows position, tiling and offsets at a glance: a checker with a red corner.
 bool WriteTourBitmap(const std::wstring& path, int cx, int cy, bool fCorner)
 {
-    const int cbRow = ((cx * 24 + 31) / 32) * 4;
-    std::vector<unsigned char> bits(static_cast<size_t>(cbRow) * cy);
-    for (int y = 0; y < cy; ++y) {
-        for (int x = 0; x < cx; ++x) {
-            unsigned char* p = &bits[static_cast<size_t>(cy - 1 - y) * cbRow + x * 3];
-            const bool fDark = ((x / 16) + (y / 16)) % 2 == 0;
-            unsigned char r = fDark ? 40 : 230, g = fDark ? 90 : 230, b = fDark ? 160 : 240;
-            if (fCorner && x < 16 && y < 16)
-                r = 255, g = 0, b = 0;
-            p[0] = b, p[1] = g, p[2] = r;
-        }
-    }
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = cx;
-    info.biHeight = cy;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(bits.size());
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    FILE* pFile = _wfopen(path.c_str(), L"wb");
-    if (!pFile)
-        return false;
-    const bool fOk = fwrite(&file, sizeof(file), 1, pFile) == 1 && fwrite(&info, sizeof(info), 1, pFile) == 1 &&
-                     fwrite(bits.data(), 1, bits.size(), pFile) == bits.size();
-    return fclose(pFile) == 0 && fOk;
+    return WriteFileBytes(path, BitmapFileBytes(cx, cy, 24, [fCorner](int x, int y) {
+        if (fCorner && x < 16 && y < 16)
+            return RGB(255, 0, 0);
+        return ((x / 16) + (y / 16)) % 2 == 0 ? RGB(40, 90, 160) : RGB(230, 230, 240);
+    }));
 }
 
 // Reads and answers every box that shows within a short while; texts in order.
