@@ -243,7 +243,9 @@ bool CaptureClient(HWND hwnd, int* pcx, int* pcy, std::vector<COLORREF>* pPixels
     return true;
 }
 
-Icon ReadBoxIcon(HWND hwnd)
+namespace {
+
+Icon ReadBoxIconOnce(HWND hwnd)
 {
     HWND hwndIcon = GetDlgItem(hwnd, c_idBoxIcon);
     if (!hwndIcon)
@@ -255,6 +257,21 @@ Icon ReadBoxIcon(HWND hwnd)
         return Icon::None;
     // An icon handle means nothing outside its process, so the icon is told by its pixels:
     // each system icon is drawn here on the box's background and compared with the screen.
+    // A box too wide for the screen is centred off its edge: move it so the icon shows, as a
+    // user would drag it, and read it once it has been painted there.
+    RECT rcIcon;
+    GetWindowRect(hwndIcon, &rcIcon);
+    const int cxScreen = GetSystemMetrics(SM_CXSCREEN);
+    const int cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    const int dx = rcIcon.left < 0 ? -rcIcon.left : rcIcon.right > cxScreen ? cxScreen - rcIcon.right : 0;
+    const int dy = rcIcon.top < 0 ? -rcIcon.top : rcIcon.bottom > cyScreen ? cyScreen - rcIcon.bottom : 0;
+    if (dx || dy) {
+        RECT rcBox;
+        GetWindowRect(hwnd, &rcBox);
+        SetWindowPos(hwnd, nullptr, rcBox.left + dx, rcBox.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return Icon::Unknown;
+    }
     int cx = 0, cy = 0;
     std::vector<COLORREF> shown;
     if (!CaptureClient(hwndIcon, &cx, &cy, &shown))
@@ -288,7 +305,21 @@ Icon ReadBoxIcon(HWND hwnd)
     return best;
 }
 
-MessageBoxInfo ReadMessageBox(HWND hwnd)
+}  // namespace
+
+Icon ReadBoxIcon(HWND hwnd, DWORD msTimeout)
+{
+    // The pixels reach the screen when the program goes idle: try again until they match.
+    const ULONGLONG deadline = GetTickCount64() + msTimeout;
+    for (;;) {
+        const Icon icon = ReadBoxIconOnce(hwnd);
+        if (icon != Icon::Unknown || GetTickCount64() >= deadline || !IsWindow(hwnd))
+            return icon;
+        Sleep(c_msPoll);
+    }
+}
+
+MessageBoxInfo ReadMessageBox(HWND hwnd, DWORD msIconTimeout)
 {
     MessageBoxInfo info;
     info.hwnd = hwnd;
@@ -296,7 +327,7 @@ MessageBoxInfo ReadMessageBox(HWND hwnd)
     info.caption = GetText(hwnd);
     if (HWND hwndText = GetDlgItem(hwnd, c_idBoxText))
         info.text = GetText(hwndText);
-    info.icon = ReadBoxIcon(hwnd);
+    info.icon = ReadBoxIcon(hwnd, msIconTimeout);
     return info;
 }
 

@@ -36,9 +36,10 @@ struct MessageBoxInfo {
 
 // A message box is a #32770 with the text static 0xFFFF and the icon static 0x440.
 bool IsMessageBox(HWND hwnd);
-MessageBoxInfo ReadMessageBox(HWND hwnd);
-// The icon the box shows, told by its pixels (a box's icon handle is its process's own).
-Icon ReadBoxIcon(HWND hwnd);
+MessageBoxInfo ReadMessageBox(HWND hwnd, DWORD msIconTimeout = 1000);
+// The icon the box shows, told by its pixels (a box's icon handle is its process's own);
+// Unknown if no system icon matches within the time.
+Icon ReadBoxIcon(HWND hwnd, DWORD msTimeout = 1000);
 
 // The client area's pixels as the screen shows them, row by row from the top.
 bool CaptureClient(HWND hwnd, int* pcx, int* pcy, std::vector<COLORREF>* pPixels);

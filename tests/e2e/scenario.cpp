@@ -70,7 +70,7 @@ std::string DescribeBoxes(const Program& program)
 {
     std::string result;
     for (HWND hwnd : program.MessageBoxes()) {
-        MessageBoxInfo box = ReadMessageBox(hwnd);
+        MessageBoxInfo box = ReadMessageBox(hwnd, 0);
         result += " [open box " + Quote(box.text) + "]";
     }
     return result;
@@ -122,11 +122,7 @@ void Player::ExpectMessageBox(const std::wstring& text, Icon icon, Owner owner)
     ASSERT_TRUE(hwnd) << "no message box appeared" << (m_program.HasExited() ? " (the program ended)" : "");
     // The icon is read from the screen: wait until the box has been painted.
     m_program.WaitForIdle(50);
-    MessageBoxInfo box = ReadMessageBox(hwnd);
-    for (int i = 0; i < 20 && box.icon == Icon::Unknown; ++i) {
-        Sleep(50);
-        box.icon = ReadBoxIcon(hwnd);
-    }
+    const MessageBoxInfo box = ReadMessageBox(hwnd);
     EXPECT_EQ(Quote(c_szTitle), Quote(box.caption));
     EXPECT_EQ(Quote(text), Quote(box.text));
     EXPECT_STREQ(IconName(icon), IconName(box.icon));
