@@ -234,6 +234,19 @@ void Player::PlayDialogStep(const Step& step)
     case Step::Kind::PressThenBox:
         ASSERT_TRUE(ClickButton(m_hwndDialog, step.id));
         break;
+    case Step::Kind::Key: {
+        // Posted like the keyboard's own messages: the dialog's loop turns them into commands.
+        HWND hwndFocus = m_program.FocusWindow();
+        ASSERT_TRUE(hwndFocus && (hwndFocus == m_hwndDialog || IsChild(m_hwndDialog, hwndFocus)))
+            << "the focus is not in the dialog";
+        const LPARAM lScan = static_cast<LPARAM>(MapVirtualKeyW(step.value, MAPVK_VK_TO_VSC)) << 16;
+        ASSERT_TRUE(PostMessageW(hwndFocus, WM_KEYDOWN, step.value, lScan | 1));
+        ASSERT_TRUE(PostMessageW(hwndFocus, WM_KEYUP, step.value, lScan | 0xC0000001));
+        break;
+    }
+    case Step::Kind::SysClose:
+        ASSERT_TRUE(PostMessageW(m_hwndDialog, WM_SYSCOMMAND, SC_CLOSE, 0));
+        break;
     case Step::Kind::Focus: {
         HWND hwndControl = GetDlgItem(m_hwndDialog, step.id);
         ASSERT_TRUE(hwndControl);
@@ -353,6 +366,8 @@ std::string Step::Describe() const
     case Kind::SetCheck: out << "check box " << id << " := " << value; break;
     case Kind::Press: out << "press " << id; break;
     case Kind::PressThenBox: out << "press " << id << " (a box follows)"; break;
+    case Kind::Key: out << "key 0x" << std::hex << value; break;
+    case Kind::SysClose: out << "close button of the dialog"; break;
     case Kind::Focus: out << "focus on " << id; break;
     case Kind::Text: out << "control " << id << " holds " << Quote(text); break;
     case Kind::Check: out << "check box " << id << " is " << value; break;
@@ -433,6 +448,15 @@ Step PressThenBox(int id)
     step.id = id;
     return step;
 }
+
+Step PressKey(UINT vk)
+{
+    Step step = Make(Step::Kind::Key);
+    step.value = vk;
+    return step;
+}
+
+Step CloseDialogByCaption() { return Make(Step::Kind::SysClose); }
 
 Step ExpectFocus(int id)
 {

@@ -27,6 +27,8 @@ struct Step {
         SetCheck,        // check or clear a dialog check box
         Press,           // click a dialog button and wait until the click has been handled
         PressThenBox,    // click a dialog button that opens a box (checked by the next step)
+        Key,             // a key pressed and released on the dialog control with the focus
+        SysClose,        // the dialog's caption close button (SC_CLOSE)
         Focus,           // the focus is on this dialog control with all of its text selected
         Text,            // a dialog control holds this text
         Check,           // a dialog check box is in this state
@@ -63,6 +65,8 @@ Step SetText(int id, const std::wstring& text);
 Step SetCheck(int id, bool fChecked);
 Step Press(int id);
 Step PressThenBox(int id);
+Step PressKey(UINT vk);
+Step CloseDialogByCaption();
 Step ExpectFocus(int id);
 Step ExpectText(int id, const std::wstring& text);
 Step ExpectCheck(int id, bool fChecked);
