@@ -80,6 +80,9 @@ const std::vector<Scenario>& Scenarios()
         {"InvalidParameter", {L"foo"}, FailsAtStart(L"Invalid command-line parameter: foo", Icon::Error)},
         // The quoting keeps the space inside one argument.
         {"QuotedParameter", {L"foo bar"}, FailsAtStart(L"Invalid command-line parameter: foo bar", Icon::Error)},
+        {"EmptyParameter", {L""}, FailsAtStart(L"Invalid command-line parameter: ", Icon::Error)},
+        {"ParameterWithQuotes", {L"say \"hi\""},
+         FailsAtStart(L"Invalid command-line parameter: say \"hi\"", Icon::Error)},
         {"NormalClose", {}, Then({})},
         {"PositionAndSize", {L"/pos:10,20", L"/size:0x12c,200"}, Then({ExpectListViewRect(10, 20, 300, 200)})},
 
