@@ -205,7 +205,10 @@ const FileCase c_fileCases[] = {
 enum class ImageDialog { Bitmap, Watermark };
 
 void PrintTo(const FileCase& fileCase, std::ostream* pOut) { *pOut << fileCase.name; }
-void PrintTo(ImageDialog dialog, std::ostream* pOut) { *pOut << (dialog == ImageDialog::Bitmap ? "bitmap" : "watermark"); }
+void PrintTo(ImageDialog dialog, std::ostream* pOut)
+{
+    *pOut << (dialog == ImageDialog::Bitmap ? "bitmap" : "watermark");
+}
 
 class BadInputFile : public testing::TestWithParam<std::tuple<ImageDialog, FileCase>> {};
 

@@ -248,7 +248,8 @@ bool LongRun::AnswerBox(std::wstring* pText)
 
 std::wstring LongRun::RandomNumber()
 {
-    static const wchar_t* const c_odd[] = {L"", L"-", L" 7", L"007", L"256", L"99999999999", L"-20", L"+5", L"x", L"--1"};
+    static const wchar_t* const c_odd[] = {L"",    L"-",  L" 7", L"007", L"256", L"99999999999",
+                                           L"-20", L"+5", L"x",  L"--1"};
     if (Pick(3) == 0)
         return PickFrom(c_odd);
     return std::to_wstring(static_cast<int>(Pick(300)) - 20);
@@ -289,7 +290,8 @@ void LongRun::FillDialog(HWND hwndDialog)
     SetCheck(hwndDialog, IDC_TILE, Pick(2) == 0);
     SetCheck(hwndDialog, IDC_TILEOFFSET, Pick(2) == 0);
     for (int id : {IDC_XOFFSET, IDC_YOFFSET})
-        SetControlText(hwndDialog, id, Pick(3) == 0 ? RandomNumber() : std::to_wstring(static_cast<int>(Pick(201)) - 100));
+        SetControlText(hwndDialog, id,
+                       Pick(3) == 0 ? RandomNumber() : std::to_wstring(static_cast<int>(Pick(201)) - 100));
 }
 
 // Presses a dialog button with a send from a thread of its own: the send returns once the
