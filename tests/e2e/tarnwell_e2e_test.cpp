@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "e2e/scenario.h"
+#include "files/test_files.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
 
@@ -206,36 +207,7 @@ const Configuration c_configurations[] = {
 // A small 24-bit bitmap of one colour, written where the program can read it.
 bool WriteBitmapFile(const std::wstring& path, COLORREF clr)
 {
-    constexpr int c_cx = 32;
-    constexpr int c_cy = 32;
-    constexpr DWORD c_cbRow = c_cx * 3;
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = c_cx;
-    header.biHeight = c_cy;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = c_cbRow * c_cy;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof(file) + sizeof(header);
-    file.bfSize = file.bfOffBits + header.biSizeImage;
-    std::string pixels;
-    for (int i = 0; i < c_cx * c_cy; ++i) {
-        pixels += static_cast<char>(GetBValue(clr));
-        pixels += static_cast<char>(GetGValue(clr));
-        pixels += static_cast<char>(GetRValue(clr));
-    }
-    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD cb = 0;
-    const bool fWritten = WriteFile(hFile, &file, sizeof(file), &cb, nullptr) &&
-                          WriteFile(hFile, &header, sizeof(header), &cb, nullptr) &&
-                          WriteFile(hFile, pixels.data(), static_cast<DWORD>(pixels.size()), &cb, nullptr);
-    CloseHandle(hFile);
-    return fWritten;
+    return WriteFileBytes(path, SolidBitmapFileBytes(32, 32, 24, clr));
 }
 
 class TarnwellEndToEnd : public testing::TestWithParam<std::tuple<Configuration, Scenario>> {

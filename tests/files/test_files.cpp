@@ -14,26 +14,34 @@ TestFolder::TestFolder()
         m_path = path;
 }
 
-TestFolder::~TestFolder()
+namespace {
+
+void RemoveTree(const std::wstring& path)
 {
-    if (m_path.empty())
-        return;
     WIN32_FIND_DATAW data;
-    HANDLE hFind = FindFirstFileW((m_path + L"\\*").c_str(), &data);
+    HANDLE hFind = FindFirstFileW((path + L"\\*").c_str(), &data);
     if (hFind != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = data.cFileName;
             if (name == L"." || name == L"..")
                 continue;
-            const std::wstring path = File(name);
+            const std::wstring child = path + L"\\" + name;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(path.c_str());
+                RemoveTree(child);
             else
-                DeleteFileW(path.c_str());
+                DeleteFileW(child.c_str());
         } while (FindNextFileW(hFind, &data));
         FindClose(hFind);
     }
-    RemoveDirectoryW(m_path.c_str());
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+TestFolder::~TestFolder()
+{
+    if (!m_path.empty())
+        RemoveTree(m_path);
 }
 
 std::wstring TestFolder::Write(const std::wstring& name, const std::vector<BYTE>& bytes) const

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// A folder under the temp directory, removed with everything in it.
+// A folder under the temp directory, removed with everything in it (subfolders too).
 class TestFolder {
 public:
     TestFolder();
