@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/texts.h"
 #include "e2e/fixture_files.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
@@ -19,11 +20,6 @@ namespace e2e {
 
 namespace {
 
-const wchar_t c_szColourCaption[] = L"Set Background Colour";
-const wchar_t c_szBitmapCaption[] = L"Set Background Image From Bitmap Handle";
-const wchar_t c_szUrlCaption[] = L"Set Background Image From URL";
-const wchar_t c_szWatermarkCaption[] = L"Set Watermark";
-const wchar_t c_szSetBkImageFalse[] = L"SetBkImage returned FALSE";
 const wchar_t c_szWhite[] = L"Background colour is 255,255,255";
 // The most the name and URL edits are read with: MAX_PATH less the terminator.
 constexpr size_t c_cchEntryMax = MAX_PATH - 1;

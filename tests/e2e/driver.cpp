@@ -165,6 +165,19 @@ std::wstring QuoteArgument(const std::wstring& arg)
     return result;
 }
 
+std::vector<std::wstring> SplitCommandLine(LPCWSTR pszCommandLine)
+{
+    std::vector<std::wstring> args;
+    int cArgs = 0;
+    LPWSTR* ppszArgs = CommandLineToArgvW(pszCommandLine, &cArgs);
+    if (!ppszArgs)
+        return args;
+    for (int i = 0; i < cArgs; ++i)
+        args.push_back(ppszArgs[i]);
+    LocalFree(ppszArgs);
+    return args;
+}
+
 std::wstring BuildCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args)
 {
     std::wstring line = QuoteArgument(exe);

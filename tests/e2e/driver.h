@@ -22,6 +22,8 @@ std::string Narrow(const std::wstring& text);
 // One argument quoted for CommandLineToArgvW, so that the program splits out exactly it.
 std::wstring QuoteArgument(const std::wstring& arg);
 std::wstring BuildCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args);
+// The arguments CommandLineToArgvW splits a command line into.
+std::vector<std::wstring> SplitCommandLine(LPCWSTR pszCommandLine);
 
 enum class Icon { None, Information, Warning, Error, Question, Unknown };
 const char* IconName(Icon icon);

@@ -14,15 +14,7 @@ namespace {
 
 std::vector<std::wstring> Split(const std::wstring& line)
 {
-    std::vector<std::wstring> args;
-    int cArgs = 0;
-    LPWSTR* ppszArgs = CommandLineToArgvW(line.c_str(), &cArgs);
-    if (!ppszArgs)
-        return args;
-    for (int i = 0; i < cArgs; ++i)
-        args.push_back(ppszArgs[i]);
-    LocalFree(ppszArgs);
-    return args;
+    return SplitCommandLine(line.c_str());
 }
 
 TEST(DriverCommandLine, SplitsBackIntoTheSameArguments)

@@ -16,15 +16,7 @@ namespace {
 // The arguments as the wide command line holds them: options may carry any character.
 std::vector<std::wstring> WideArguments()
 {
-    std::vector<std::wstring> args;
-    int cArgs = 0;
-    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &cArgs);
-    if (!ppszArgs)
-        return args;
-    for (int i = 0; i < cArgs; ++i)
-        args.push_back(ppszArgs[i]);
-    LocalFree(ppszArgs);
-    return args;
+    return e2e::SplitCommandLine(GetCommandLineW());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "e2e/texts.h"
 #include "e2e/scenario.h"
 #include "files/test_files.h"
 #include "e2e/suite.h"
@@ -43,12 +44,6 @@ const wchar_t c_szHelp[] =
     L"  /pos:<x>,<y>  \t position of List-View in main window\n"
     L"  /size:<x>,<y> \t size of List-View control";
 
-const wchar_t c_szColourCaption[] = L"Set Background Colour";
-const wchar_t c_szBitmapCaption[] = L"Set Background Image From Bitmap Handle";
-const wchar_t c_szUrlCaption[] = L"Set Background Image From URL";
-const wchar_t c_szWatermarkCaption[] = L"Set Watermark";
-const wchar_t c_szSetBkImageFalse[] = L"SetBkImage returned FALSE";
-const wchar_t c_szGetBkImageFalse[] = L"GetBkImage returned FALSE";
 
 Step Info(const std::wstring& text, Owner owner = Owner::Main)
 {
