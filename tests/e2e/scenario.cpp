@@ -19,10 +19,13 @@ constexpr int c_idListView = 100;
 constexpr UINT c_msHandled = 5000;
 constexpr DWORD c_msFocus = 3000;
 
-Step Make(Step::Kind kind)
+Step Make(Step::Kind kind, int id = 0, DWORD value = 0, const std::wstring& text = std::wstring())
 {
     Step step;
     step.kind = kind;
+    step.id = id;
+    step.value = value;
+    step.text = text;
     return step;
 }
 
@@ -387,131 +390,45 @@ std::string Step::Describe() const
 }
 
 Step MainWindowShows() { return Make(Step::Kind::MainWindow); }
-
-Step Command(int id)
-{
-    Step step = Make(Step::Kind::Command);
-    step.id = id;
-    return step;
-}
-
-Step QuietCommand(int id)
-{
-    Step step = Make(Step::Kind::QuietCommand);
-    step.id = id;
-    return step;
-}
+Step Command(int id) { return Make(Step::Kind::Command, id); }
+Step QuietCommand(int id) { return Make(Step::Kind::QuietCommand, id); }
 
 Step ExpectBox(const std::wstring& text, Icon icon, Owner owner)
 {
-    Step step = Make(Step::Kind::Box);
-    step.text = text;
+    Step step = Make(Step::Kind::Box, 0, 0, text);
     step.icon = icon;
     step.owner = owner;
     return step;
 }
 
-Step OpenDialog(int idCommand, const std::wstring& caption)
-{
-    Step step = Make(Step::Kind::OpenDialog);
-    step.id = idCommand;
-    step.text = caption;
-    return step;
-}
-
-Step SetText(int id, const std::wstring& text)
-{
-    Step step = Make(Step::Kind::SetText);
-    step.id = id;
-    step.text = text;
-    return step;
-}
-
-Step SetCheck(int id, bool fChecked)
-{
-    Step step = Make(Step::Kind::SetCheck);
-    step.id = id;
-    step.value = fChecked;
-    return step;
-}
-
-Step Press(int id)
-{
-    Step step = Make(Step::Kind::Press);
-    step.id = id;
-    return step;
-}
-
-Step PressThenBox(int id)
-{
-    Step step = Make(Step::Kind::PressThenBox);
-    step.id = id;
-    return step;
-}
-
-Step PressKey(UINT vk)
-{
-    Step step = Make(Step::Kind::Key);
-    step.value = vk;
-    return step;
-}
-
+Step OpenDialog(int idCommand, const std::wstring& caption) { return Make(Step::Kind::OpenDialog, idCommand, 0, caption); }
+Step SetText(int id, const std::wstring& text) { return Make(Step::Kind::SetText, id, 0, text); }
+Step SetCheck(int id, bool fChecked) { return Make(Step::Kind::SetCheck, id, fChecked); }
+Step Press(int id) { return Make(Step::Kind::Press, id); }
+Step PressThenBox(int id) { return Make(Step::Kind::PressThenBox, id); }
+Step PressKey(UINT vk) { return Make(Step::Kind::Key, 0, vk); }
 Step CloseDialogByCaption() { return Make(Step::Kind::SysClose); }
-
-Step ExpectFocus(int id)
-{
-    Step step = Make(Step::Kind::Focus);
-    step.id = id;
-    return step;
-}
-
-Step ExpectText(int id, const std::wstring& text)
-{
-    Step step = Make(Step::Kind::Text);
-    step.id = id;
-    step.text = text;
-    return step;
-}
-
-Step ExpectCheck(int id, bool fChecked)
-{
-    Step step = Make(Step::Kind::Check);
-    step.id = id;
-    step.value = fChecked ? BST_CHECKED : BST_UNCHECKED;
-    return step;
-}
-
+Step ExpectFocus(int id) { return Make(Step::Kind::Focus, id); }
+Step ExpectText(int id, const std::wstring& text) { return Make(Step::Kind::Text, id, 0, text); }
+Step ExpectCheck(int id, bool fChecked) { return Make(Step::Kind::Check, id, fChecked ? BST_CHECKED : BST_UNCHECKED); }
 Step DialogClosed() { return Make(Step::Kind::DialogClosed); }
-
-Step ExpectView(DWORD view)
-{
-    Step step = Make(Step::Kind::View);
-    step.value = view;
-    return step;
-}
+Step ExpectView(DWORD view) { return Make(Step::Kind::View, 0, view); }
 
 Step ExpectStyle(DWORD mask, DWORD value)
 {
-    Step step = Make(Step::Kind::Style);
+    Step step = Make(Step::Kind::Style, 0, value);
     step.mask = mask;
-    step.value = value;
     return step;
 }
 
 Step ExpectExStyle(DWORD mask, DWORD value)
 {
-    Step step = Make(Step::Kind::ExStyle);
+    Step step = Make(Step::Kind::ExStyle, 0, value);
     step.mask = mask;
-    step.value = value;
     return step;
 }
 
-Step ExpectEnabled(bool fEnabled)
-{
-    Step step = Make(Step::Kind::Enabled);
-    step.value = fEnabled;
-    return step;
-}
+Step ExpectEnabled(bool fEnabled) { return Make(Step::Kind::Enabled, 0, fEnabled); }
 
 Step ExpectListViewRect(int x, int y, int cx, int cy)
 {
@@ -520,36 +437,18 @@ Step ExpectListViewRect(int x, int y, int cx, int cy)
     return step;
 }
 
-Step ClickColumn(int column)
-{
-    Step step = Make(Step::Kind::ClickColumn);
-    step.id = column;
-    return step;
-}
+Step ClickColumn(int column) { return Make(Step::Kind::ClickColumn, column); }
 
 Step ExpectPixel(int x, int y, COLORREF clr)
 {
-    Step step = Make(Step::Kind::Pixel);
+    Step step = Make(Step::Kind::Pixel, 0, clr);
     step.rect = {x, y, x + 1, y + 1};
-    step.value = clr;
     return step;
 }
 
-Step Screenshot(const std::wstring& path)
-{
-    Step step = Make(Step::Kind::Screenshot);
-    step.text = path;
-    return step;
-}
-
+Step Screenshot(const std::wstring& path) { return Make(Step::Kind::Screenshot, 0, 0, path); }
 Step CloseMain() { return Make(Step::Kind::CloseMain); }
-
-Step ExpectExit(DWORD exitCode)
-{
-    Step step = Make(Step::Kind::ExitCode);
-    step.value = exitCode;
-    return step;
-}
+Step ExpectExit(DWORD exitCode) { return Make(Step::Kind::ExitCode, 0, exitCode); }
 
 std::vector<std::wstring> Configuration::Args() const
 {
