@@ -13,6 +13,7 @@
 
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "common/gdi_objects.h"
 #include "listview/wrapper.h"
 
 namespace {
@@ -77,45 +78,6 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// GDI objects made while fn runs. GetGuiResources is the platform's count; where it answers 0
-// (Wine), the handle table is probed instead: a freed handle slot is handed out again next,
-// with its 8-bit reuse counter in the top byte, so two probe objects around fn tell how many
-// objects were made (and freed) in between, or that one was kept. The probe proves itself
-// first on a known number of objects; -1 when neither way works.
-HGDIOBJ ProbeHandle()
-{
-    HGDIOBJ h = CreateRectRgn(0, 0, 1, 1);
-    DeleteObject(h);
-    return h;
-}
-
-template <typename F>
-long HandlesMadeByProbe(F fn)
-{
-    const UINT_PTR a = reinterpret_cast<UINT_PTR>(ProbeHandle());
-    fn();
-    const UINT_PTR b = reinterpret_cast<UINT_PTR>(ProbeHandle());
-    if ((a & 0xFFFF) != (b & 0xFFFF))
-        return 0x10000;  // the slot stayed taken: an object was kept
-    return static_cast<long>(((b >> 24) - (a >> 24)) & 0xFF) - 1;
-}
-
-bool ProbeWorks()
-{
-    for (int cObjects : {0, 1, 5}) {
-        const long cSeen = HandlesMadeByProbe([cObjects] {
-            for (int i = 0; i < cObjects; ++i)
-                DeleteObject(CreateSolidBrush(RGB(1, 2, 3)));
-        });
-        if (cSeen != cObjects)
-            return false;
-    }
-    HBRUSH hbrKept = nullptr;
-    const long cKept = HandlesMadeByProbe([&hbrKept] { hbrKept = CreateSolidBrush(RGB(1, 2, 3)); });
-    DeleteObject(hbrKept);
-    return cKept == 0x10000;
 }
 
 }  // namespace
@@ -229,13 +191,13 @@ int wmain(int argc, wchar_t** argv)
     if (cGdiBefore != 0) {
         std::printf("  %-44s %9.3f  (target 0: %s; GetGuiResources)\n", "GDI objects per paint",
                     (static_cast<double>(cGdiAfter) - cGdiBefore) / cPaints, cGdiAfter == cGdiBefore ? "met" : "MISSED");
-    } else if (ProbeWorks()) {
+    } else if (GdiProbeWorks()) {
         const int cProbed = 50;  // fewer than the counter's 256
-        const long cMade = HandlesMadeByProbe([&] {
+        const long cMade = GdiObjectsMadeBy([&] {
             for (int i = 0; i < cProbed; ++i)
                 erase();
         });
-        if (cMade == 0x10000)
+        if (cMade == c_cGdiObjectKept)
             std::printf("  %-44s objects kept  (target 0: MISSED; handle-table probe)\n", "GDI objects per paint");
         else
             std::printf("  %-44s %9.3f  (target 0: %s; handle-table probe over %d paints)\n", "GDI objects per paint",

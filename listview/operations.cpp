@@ -16,6 +16,18 @@ BOOL Succeeded(HRESULT hr)
     return hr >= 0 ? TRUE : FALSE;
 }
 
+// The selected column's colour lives behind IVisualProperties; null when there is none. The
+// caller releases the reference before it returns.
+IVisualProperties* QueryVisualProperties(IListView* pListView)
+{
+    IVisualProperties* pVisualProperties = nullptr;
+    if (!pListView)
+        return nullptr;
+    if (pListView->QueryInterface(c_iidVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+        return nullptr;
+    return pVisualProperties;
+}
+
 }  // namespace
 
 COLORREF CListViewWrapper::GetBkColor()
@@ -158,10 +170,8 @@ void CListViewWrapper::SetStyle(DWORD dwType)
 
 COLORREF CListViewWrapper::GetSortColor()
 {
-    if (!m_pIListView)
-        return CLR_DEFAULT;
-    IVisualProperties* pVisualProperties = nullptr;
-    if (m_pIListView->QueryInterface(c_iidVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+    IVisualProperties* pVisualProperties = QueryVisualProperties(m_pIListView);
+    if (!pVisualProperties)
         return CLR_DEFAULT;
     COLORREF clr = CLR_DEFAULT;
     const HRESULT hr = pVisualProperties->GetColor(VPCF_SORTCOLUMN, &clr);
@@ -171,10 +181,8 @@ COLORREF CListViewWrapper::GetSortColor()
 
 BOOL CListViewWrapper::SetSortColor(COLORREF clr)
 {
-    if (!m_pIListView)
-        return FALSE;
-    IVisualProperties* pVisualProperties = nullptr;
-    if (m_pIListView->QueryInterface(c_iidVisualProperties, reinterpret_cast<void**>(&pVisualProperties)) < 0)
+    IVisualProperties* pVisualProperties = QueryVisualProperties(m_pIListView);
+    if (!pVisualProperties)
         return FALSE;
     const HRESULT hr = pVisualProperties->SetColor(VPCF_SORTCOLUMN, clr);
     pVisualProperties->Release();

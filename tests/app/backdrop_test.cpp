@@ -9,6 +9,7 @@
 
 #include "app/mainwindow.h"
 #include "app/options.h"
+#include "common/gdi_objects.h"
 #include "listview/comctl.h"
 #include "listview/wrapper.h"
 #include "mainwindow_fixture.h"
@@ -322,30 +323,6 @@ TEST(Backdrop, GradientAloneWithoutAListView)
 }
 
 
-// Live GDI objects of the process. Wine does not implement GetGuiResources (it answers 0 with
-// ERROR_CALL_NOT_IMPLEMENTED); its handle table accepts a handle's bare index, so the live
-// objects can be counted by asking each index for its type.
-int CountGdiObjects()
-{
-    SetLastError(0);
-    const DWORD cReported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (cReported != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
-        return static_cast<int>(cReported);
-    int cObjects = 0;
-    for (ULONG_PTR iHandle = 1; iHandle < 0x10000; ++iHandle)
-        cObjects += GetObjectType(reinterpret_cast<HGDIOBJ>(iHandle)) != 0;
-    return cObjects;
-}
-
-// A handle slot freed just before is handed out again by the next creation, with its reuse
-// count advanced by one. Any object made (even if deleted) meanwhile takes the slot first.
-HBRUSH MakeAndDeleteBrush()
-{
-    HBRUSH hbr = CreateSolidBrush(RGB(9, 9, 9));
-    DeleteObject(hbr);
-    return hbr;
-}
-
 TEST(Backdrop, PaintingCreatesAndAllocatesNothing)
 {
     MainWindow window({10, 20});
@@ -358,19 +335,18 @@ TEST(Backdrop, PaintingCreatesAndAllocatesNothing)
 
     const int cObjectsBefore = CountGdiObjects();
     const size_t cAllocationsBefore = Allocation::Count();
-    const HBRUSH hbr1 = MakeAndDeleteBrush();
-    const HBRUSH hbr2 = MakeAndDeleteBrush();
-    const ULONG_PTR step = reinterpret_cast<ULONG_PTR>(hbr2) - reinterpret_cast<ULONG_PTR>(hbr1);
-    for (int i = 0; i < 1000; ++i) {
-        SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
-        SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
-        SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdcList), 0);
-        SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdcList), PRF_ERASEBKGND);
-    }
-    const HBRUSH hbr3 = MakeAndDeleteBrush();
+    // Objects made and deleted again inside a paint count too.
+    const long cMade = GdiObjectsMadeBy([&] {
+        for (int i = 0; i < 1000; ++i) {
+            SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
+            SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+            SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdcList), 0);
+            SendMessageW(window.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdcList), PRF_ERASEBKGND);
+        }
+    });
     EXPECT_EQ(Allocation::Count(), cAllocationsBefore);
     EXPECT_EQ(CountGdiObjects(), cObjectsBefore);
-    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(hbr3), reinterpret_cast<ULONG_PTR>(hbr2) + step);
+    EXPECT_EQ(cMade, 0);
     ReleaseDC(hwndList, hdcList);
 }
 

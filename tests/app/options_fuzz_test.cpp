@@ -339,26 +339,6 @@ Element Generator::Long()
     return e;
 }
 
-// One argument written so that CommandLineToArgvW gives it back unchanged.
-std::wstring Quote(const std::wstring& text)
-{
-    if (!text.empty() && text.find_first_of(L" \t\"") == std::wstring::npos)
-        return text;
-    std::wstring quoted = L"\"";
-    size_t cBackslashes = 0;
-    for (wchar_t ch : text) {
-        if (ch == L'\\') {
-            ++cBackslashes;
-            continue;
-        }
-        quoted.append(ch == L'"' ? 2 * cBackslashes + 1 : cBackslashes, L'\\');
-        cBackslashes = 0;
-        quoted += ch;
-    }
-    quoted.append(2 * cBackslashes, L'\\');
-    return quoted + L"\"";
-}
-
 std::string Narrow(const std::wstring& text)
 {
     std::string narrow;
@@ -379,7 +359,7 @@ TEST(ParseCommandLineRandom, AgreesWithTheGrammar)
 
         std::wstring args;
         for (const Element& e : elements)
-            args += (args.empty() ? L"" : L" ") + Quote(e.text);
+            args += (args.empty() ? L"" : L" ") + QuoteArgument(e.text);
 
         // What should happen: elements apply in order up to the first one not accepted.
         CommandLineOptions expected;
@@ -402,13 +382,10 @@ TEST(ParseCommandLineRandom, AgreesWithTheGrammar)
         const std::string where = "line " + std::to_string(iLine) + ": " + Narrow(args);
 
         // The quoting above is the test's own: check that the split gives the elements back.
-        int cArgs = 0;
-        LPWSTR* rgpszArgs = CommandLineToArgvW(g_commandLineApi.pfnGetCommandLineW(), &cArgs);
-        ASSERT_NE(rgpszArgs, nullptr);
-        ASSERT_EQ(cArgs, static_cast<int>(elements.size()) + 1) << where;
+        const std::vector<std::wstring> split = SplitCommandLine(g_commandLineApi.pfnGetCommandLineW());
+        ASSERT_EQ(split.size(), elements.size() + 1) << where;
         for (size_t i = 0; i < elements.size(); ++i)
-            ASSERT_EQ(std::wstring(rgpszArgs[i + 1]), elements[i].text) << where;
-        LocalFree(rgpszArgs);
+            ASSERT_EQ(split[i + 1], elements[i].text) << where;
 
         BoxRecorder boxes;
         const BOOL fResult = ParseCommandLine();
@@ -426,7 +403,7 @@ TEST(ParseCommandLineRandom, AgreesWithTheGrammar)
         EXPECT_EQ(box.caption, L"Tarnwell") << where;
         if (pStop->verdict == Verdict::Help) {
             EXPECT_EQ(box.uStyle, static_cast<UINT>(MB_OK)) << where;
-            EXPECT_EQ(box.text, HelpText()) << where;
+            EXPECT_EQ(box.text, ExpectedHelpText()) << where;
             ++cHelp;
         } else {
             EXPECT_EQ(box.uStyle, static_cast<UINT>(MB_OK | MB_ICONERROR)) << where;

@@ -40,7 +40,7 @@ void ExpectBox(const std::vector<RecordedBox>& boxes, Box box, const std::wstrin
     EXPECT_EQ(shown.caption, L"Tarnwell") << where;
     if (box == Box::Help) {
         EXPECT_EQ(shown.uStyle, static_cast<UINT>(MB_OK)) << where;
-        EXPECT_EQ(shown.text, HelpText()) << where;
+        EXPECT_EQ(shown.text, ExpectedHelpText()) << where;
     } else {
         EXPECT_EQ(shown.uStyle, static_cast<UINT>(MB_OK | MB_ICONERROR)) << where;
         EXPECT_EQ(shown.text, ExpectedErrorText(box, element)) << where;

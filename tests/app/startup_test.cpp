@@ -169,7 +169,7 @@ TEST(Startup, ParserEndsTheRunBeforeAnythingElse)
         Observer observer(L"/?");
         EXPECT_EQ(observer.Run(), -1);
         ASSERT_EQ(observer.Boxes().size(), 1u);
-        EXPECT_EQ(observer.Boxes()[0].text, HelpText());
+        EXPECT_EQ(observer.Boxes()[0].text, ExpectedHelpText());
         EXPECT_EQ(observer.Boxes()[0].uStyle, static_cast<UINT>(MB_OK));
         EXPECT_EQ(S().log, Log{"box"});
         EXPECT_EQ(FindWindowW(L"Tarnwell", nullptr), nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/imagedlg.h"
-#include "files/test_files.h"
+#include "common/test_files.h"
 #include "harness.h"
 #include "support/allocation.h"
 #include "support/seam.h"

@@ -141,51 +141,6 @@ std::wstring WindowsPathFromUnix(const std::wstring& path)
     return result;
 }
 
-std::wstring QuoteArgument(const std::wstring& arg)
-{
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return arg;
-    // Backslashes count only before a quote: those are doubled, and the quote escaped.
-    std::wstring result = L"\"";
-    size_t cBackslashes = 0;
-    for (wchar_t ch : arg) {
-        if (ch == L'\\') {
-            ++cBackslashes;
-            continue;
-        }
-        if (ch == L'"')
-            result.append(cBackslashes * 2 + 1, L'\\');
-        else
-            result.append(cBackslashes, L'\\');
-        cBackslashes = 0;
-        result += ch;
-    }
-    result.append(cBackslashes * 2, L'\\');
-    result += L'"';
-    return result;
-}
-
-std::vector<std::wstring> SplitCommandLine(LPCWSTR pszCommandLine)
-{
-    std::vector<std::wstring> args;
-    int cArgs = 0;
-    LPWSTR* ppszArgs = CommandLineToArgvW(pszCommandLine, &cArgs);
-    if (!ppszArgs)
-        return args;
-    for (int i = 0; i < cArgs; ++i)
-        args.push_back(ppszArgs[i]);
-    LocalFree(ppszArgs);
-    return args;
-}
-
-std::wstring BuildCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args)
-{
-    std::wstring line = QuoteArgument(exe);
-    for (const std::wstring& arg : args)
-        line += L" " + QuoteArgument(arg);
-    return line;
-}
-
 const char* IconName(Icon icon)
 {
     switch (icon) {

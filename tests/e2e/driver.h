@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
+
 namespace e2e {
 
 // How long a step waits for the program before it counts as hung.
@@ -19,11 +21,6 @@ constexpr DWORD c_msExitTimeout = 10000;
 std::wstring WindowsPathFromUnix(const std::wstring& path);
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
-// One argument quoted for CommandLineToArgvW, so that the program splits out exactly it.
-std::wstring QuoteArgument(const std::wstring& arg);
-std::wstring BuildCommandLine(const std::wstring& exe, const std::vector<std::wstring>& args);
-// The arguments CommandLineToArgvW splits a command line into.
-std::vector<std::wstring> SplitCommandLine(LPCWSTR pszCommandLine);
 
 enum class Icon { None, Information, Warning, Error, Question, Unknown };
 const char* IconName(Icon icon);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "files/test_files.h"
+#include "common/test_files.h"
 
 namespace e2e {
 

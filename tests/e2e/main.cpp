@@ -16,7 +16,7 @@ namespace {
 // The arguments as the wide command line holds them: options may carry any character.
 std::vector<std::wstring> WideArguments()
 {
-    return e2e::SplitCommandLine(GetCommandLineW());
+    return SplitCommandLine(GetCommandLineW());
 }
 
 }  // namespace

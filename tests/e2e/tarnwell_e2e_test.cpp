@@ -11,7 +11,7 @@
 
 #include "e2e/texts.h"
 #include "e2e/scenario.h"
-#include "files/test_files.h"
+#include "common/test_files.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
 
@@ -24,26 +24,6 @@ std::wstring g_programPath;
 constexpr DWORD c_dwFailed = 0xFFFFFFFF;  // exit code -1
 // The colour of the suite's bitmap file, as GetPixel reports it.
 constexpr COLORREF c_clrBitmap = RGB(0x20, 0x90, 0xE0);
-
-const wchar_t c_szHelp[] =
-    L"Boolean options - action by default or if <b> is on, true, yes or 1:\n"
-    L"\n"
-    L" On by default:\n"
-    L"\n"
-    L"  /cominit:<b>  \t do COM initialisation\n"
-    L"  /icclv:<b>    \t call InitCommonControlsEx for List-View control\n"
-    L"  /manifest:<b> \t use application manifest for new COMCTL32\n"
-    L"  /messages:<b> \t use window messages even if IListView supported\n"
-    L"\n"
-    L" Off by default:\n"
-    L"\n"
-    L"  /iccstd:<b>   \t call InitCommonControlsEx for standard controls\n"
-    L"\n"
-    L"Numerical options - <x> and <y> are decimal integers:\n"
-    L"\n"
-    L"  /pos:<x>,<y>  \t position of List-View in main window\n"
-    L"  /size:<x>,<y> \t size of List-View control";
-
 
 Step Info(const std::wstring& text, Owner owner = Owner::Main)
 {
@@ -69,8 +49,8 @@ const std::vector<Scenario>& Scenarios()
 {
     static const std::vector<Scenario> scenarios = {
         // Start-up.
-        {"Help", {L"/?"}, FailsAtStart(c_szHelp, Icon::None)},
-        {"HelpEndsTheParsing", {L"-HELP", L"/bogus"}, FailsAtStart(c_szHelp, Icon::None)},
+        {"Help", {L"/?"}, FailsAtStart(ExpectedHelpText(), Icon::None)},
+        {"HelpEndsTheParsing", {L"-HELP", L"/bogus"}, FailsAtStart(ExpectedHelpText(), Icon::None)},
         {"InvalidOptionStopsBeforeHelp", {L"/bogus", L"/?"},
          FailsAtStart(L"Invalid command-line option: /bogus", Icon::Error)},
         {"InvalidParameter", {L"foo"}, FailsAtStart(L"Invalid command-line parameter: foo", Icon::Error)},

@@ -16,7 +16,7 @@
 #include "app/mainwindow.h"
 #include "app/options.h"
 #include "commands/imagedlg.h"
-#include "files/test_files.h"
+#include "common/test_files.h"
 #include "listview/wrapper.h"
 #include "support/allocation.h"
 #include "support/box_recorder.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "e2e/driver.h"
-#include "files/test_files.h"
+#include "common/test_files.h"
 #include "res/resource.h"
 
 namespace {

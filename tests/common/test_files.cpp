@@ -1,4 +1,4 @@
-#include "files/test_files.h"
+#include "common/test_files.h"
 
 #include <cstring>
 
