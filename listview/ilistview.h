@@ -46,7 +46,9 @@ struct IListView : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Unused32() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused33() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused34() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetItemRect(int iItem, int iGroup, int nCode, RECT* prc) = 0;  // slot 35
+    // The item and its group travel as one record, by value: on x86_64 it fills a single
+    // register, so declaring its two ints apart would shift the code and the rectangle.
+    virtual HRESULT STDMETHODCALLTYPE GetItemRect(LVITEMINDEX itemIndex, int nCode, RECT* prc) = 0;  // slot 35
     virtual HRESULT STDMETHODCALLTYPE Unused36() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused37() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused38() = 0;

@@ -102,7 +102,8 @@ BOOL CListViewWrapper::GetItemRect(int iItem, RECT* prc, int nCode)
         return static_cast<BOOL>(SendMessageW(m_hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(iItem),
                                               reinterpret_cast<LPARAM>(prc)));
     }
-    return Succeeded(m_pIListView->GetItemRect(iItem, -1, nCode, prc));
+    const LVITEMINDEX itemIndex = {iItem, -1};
+    return Succeeded(m_pIListView->GetItemRect(itemIndex, nCode, prc));
 }
 
 int CListViewWrapper::InsertColumn(int iColumn, LVCOLUMNW* pColumn)

@@ -45,7 +45,7 @@ public:
         return m_hrAnswer;
     }
     HRESULT STDMETHODCALLTYPE InsertItem(LVITEMW*, int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetItemRect(int, int, int, RECT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetItemRect(LVITEMINDEX, int, RECT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE InsertColumn(int, LVCOLUMNW*, int*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetExtendedStyle(DWORD dwMask, DWORD dwStyles, DWORD* pdwOld) override
     {

@@ -24,7 +24,7 @@ HRESULT CTestVisualProperties::SetColor(VPCOLORFLAGS vpcf, COLORREF cr)
     if (m_fFail)
         return E_FAIL;
     m_clr = cr;
-    return S_OK;
+    return m_hrSuccess;
 }
 
 HRESULT CTestVisualProperties::GetColor(VPCOLORFLAGS vpcf, COLORREF* pcr)
@@ -35,7 +35,7 @@ HRESULT CTestVisualProperties::GetColor(VPCOLORFLAGS vpcf, COLORREF* pcr)
     if (m_fFail)
         return E_FAIL;
     *pcr = m_clr;
-    return S_OK;
+    return m_hrSuccess;
 }
 
 // ---- CTestListView ----
@@ -83,7 +83,7 @@ HRESULT CTestListView::SetImageList(int iImageList, HIMAGELIST himl, HIMAGELIST*
         return E_FAIL;
     *phimlOld = reinterpret_cast<HIMAGELIST>(Forward(LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList),
                                                      reinterpret_cast<LPARAM>(himl)));
-    return S_OK;
+    return m_hrSuccess;
 }
 
 HRESULT CTestListView::GetBackgroundColor(COLORREF* pclr)
@@ -91,21 +91,21 @@ HRESULT CTestListView::GetBackgroundColor(COLORREF* pclr)
     if (!Enter(7, 0, 0))
         return E_FAIL;
     *pclr = static_cast<COLORREF>(Forward(LVM_GETBKCOLOR, 0, 0));
-    return S_OK;
+    return m_hrSuccess;
 }
 
 HRESULT CTestListView::SetBackgroundColor(COLORREF clr)
 {
     if (!Enter(8, 0, clr))
         return E_FAIL;
-    return Forward(LVM_SETBKCOLOR, 0, clr) ? S_OK : E_FAIL;
+    return Forward(LVM_SETBKCOLOR, 0, clr) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::SetTextBackgroundColor(COLORREF clr)
 {
     if (!Enter(12, 0, clr))
         return E_FAIL;
-    return Forward(LVM_SETTEXTBKCOLOR, 0, clr) ? S_OK : E_FAIL;
+    return Forward(LVM_SETTEXTBKCOLOR, 0, clr) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::GetItemCount(int* pcItems)
@@ -113,7 +113,7 @@ HRESULT CTestListView::GetItemCount(int* pcItems)
     if (!Enter(15, 0, 0))
         return E_FAIL;
     *pcItems = static_cast<int>(Forward(LVM_GETITEMCOUNT, 0, 0));
-    return S_OK;
+    return m_hrSuccess;
 }
 
 HRESULT CTestListView::SetItem(LVITEMW* pItem)
@@ -122,21 +122,21 @@ HRESULT CTestListView::SetItem(LVITEMW* pItem)
     m_calls.back().item = *pItem;
     if (!fGo)
         return E_FAIL;
-    return Forward(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pItem)) ? S_OK : E_FAIL;
+    return Forward(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pItem)) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::GetBackgroundImage(LVBKIMAGEW* pImage)
 {
     if (!Enter(23, 0, reinterpret_cast<LPARAM>(pImage)))
         return E_FAIL;
-    return Forward(LVM_GETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)) ? S_OK : E_FAIL;
+    return Forward(LVM_GETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::SetBackgroundImage(LVBKIMAGEW* pImage)
 {
     if (!Enter(24, 0, reinterpret_cast<LPARAM>(pImage)))
         return E_FAIL;
-    return Forward(LVM_SETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)) ? S_OK : E_FAIL;
+    return Forward(LVM_SETBKIMAGEW, 0, reinterpret_cast<LPARAM>(pImage)) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::GetSelectedColumn(int* piColumn)
@@ -144,21 +144,21 @@ HRESULT CTestListView::GetSelectedColumn(int* piColumn)
     if (!Enter(27, 0, 0))
         return E_FAIL;
     *piColumn = static_cast<int>(Forward(LVM_GETSELECTEDCOLUMN, 0, 0));
-    return S_OK;
+    return m_hrSuccess;
 }
 
 HRESULT CTestListView::SetSelectedColumn(int iColumn)
 {
     if (!Enter(28, static_cast<WPARAM>(iColumn), 0))
         return E_FAIL;
-    return Forward(LVM_SETSELECTEDCOLUMN, static_cast<WPARAM>(iColumn), 0) ? S_OK : E_FAIL;
+    return Forward(LVM_SETSELECTEDCOLUMN, static_cast<WPARAM>(iColumn), 0) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::SetView(DWORD dwView)
 {
     if (!Enter(30, dwView, 0))
         return E_FAIL;
-    return Forward(LVM_SETVIEW, dwView, 0) == 1 ? S_OK : E_FAIL;
+    return Forward(LVM_SETVIEW, dwView, 0) == 1 ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::InsertItem(LVITEMW* pItem, int* piItem)
@@ -168,12 +168,13 @@ HRESULT CTestListView::InsertItem(LVITEMW* pItem, int* piItem)
     if (!fGo)
         return E_FAIL;
     *piItem = static_cast<int>(Forward(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
-    return *piItem >= 0 ? S_OK : E_FAIL;
+    return *piItem >= 0 ? m_hrSuccess : E_FAIL;
 }
 
-HRESULT CTestListView::GetItemRect(int iItem, int iGroup, int nCode, RECT* prc)
+HRESULT CTestListView::GetItemRect(LVITEMINDEX itemIndex, int nCode, RECT* prc)
 {
-    if (iGroup != -1)
+    const int iItem = itemIndex.iItem;
+    if (itemIndex.iGroup != -1)
         ++m_cBadGroup;
     m_nLastRectCode = nCode;
     if (!Enter(35, static_cast<WPARAM>(iItem), reinterpret_cast<LPARAM>(prc)))
@@ -181,7 +182,7 @@ HRESULT CTestListView::GetItemRect(int iItem, int iGroup, int nCode, RECT* prc)
     if (!prc)
         return E_POINTER;
     prc->left = nCode;
-    return Forward(LVM_GETITEMRECT, static_cast<WPARAM>(iItem), reinterpret_cast<LPARAM>(prc)) ? S_OK : E_FAIL;
+    return Forward(LVM_GETITEMRECT, static_cast<WPARAM>(iItem), reinterpret_cast<LPARAM>(prc)) ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::InsertColumn(int iColumn, LVCOLUMNW* pColumn, int* piColumn)
@@ -190,7 +191,7 @@ HRESULT CTestListView::InsertColumn(int iColumn, LVCOLUMNW* pColumn, int* piColu
         return E_FAIL;
     *piColumn = static_cast<int>(Forward(LVM_INSERTCOLUMNW, static_cast<WPARAM>(iColumn),
                                          reinterpret_cast<LPARAM>(pColumn)));
-    return *piColumn >= 0 ? S_OK : E_FAIL;
+    return *piColumn >= 0 ? m_hrSuccess : E_FAIL;
 }
 
 HRESULT CTestListView::SetExtendedStyle(DWORD dwMask, DWORD dwStyles, DWORD* pdwOldStyles)
@@ -198,7 +199,7 @@ HRESULT CTestListView::SetExtendedStyle(DWORD dwMask, DWORD dwStyles, DWORD* pdw
     if (!Enter(81, dwMask, static_cast<LPARAM>(dwStyles)))
         return E_FAIL;
     *pdwOldStyles = static_cast<DWORD>(Forward(LVM_SETEXTENDEDLISTVIEWSTYLE, dwMask, static_cast<LPARAM>(dwStyles)));
-    return S_OK;
+    return m_hrSuccess;
 }
 
 // ---- CControlSpy ----

@@ -41,6 +41,7 @@ public:
 
     ULONG m_cRef = 1;  // the test's own reference
     bool m_fFail = false;
+    HRESULT m_hrSuccess = S_OK;  // what GetColor and SetColor answer when they work
     COLORREF m_clr = CLR_DEFAULT;
     int m_cGetColor = 0;
     int m_cSetColor = 0;
@@ -72,7 +73,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetSelectedColumn(int iColumn) override;
     HRESULT STDMETHODCALLTYPE SetView(DWORD dwView) override;
     HRESULT STDMETHODCALLTYPE InsertItem(LVITEMW* pItem, int* piItem) override;
-    HRESULT STDMETHODCALLTYPE GetItemRect(int iItem, int iGroup, int nCode, RECT* prc) override;
+    HRESULT STDMETHODCALLTYPE GetItemRect(LVITEMINDEX itemIndex, int nCode, RECT* prc) override;
     HRESULT STDMETHODCALLTYPE InsertColumn(int iColumn, LVCOLUMNW* pColumn, int* piColumn) override;
     HRESULT STDMETHODCALLTYPE SetExtendedStyle(DWORD dwMask, DWORD dwStyles, DWORD* pdwOldStyles) override;
 
@@ -82,6 +83,7 @@ public:
     CControlSpy* m_pSpy = nullptr;               // the control the slots forward to
     CTestVisualProperties* m_pVisual = nullptr;  // null: QueryInterface for it fails
     bool m_fFailAll = false;
+    HRESULT m_hrSuccess = S_OK;  // what a working slot answers; S_FALSE is a success too
     UINT m_uFailSlot = 0;
     int m_iFailAt = 0;
     ULONG m_cRef = 1;  // the test's own reference
