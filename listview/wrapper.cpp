@@ -67,10 +67,13 @@ BOOL CListViewWrapper::QueryListViewInterface(BOOL fMessages)
     const LRESULT lResult = SendMessageW(m_hwnd, LVM_QUERYINTERFACE,
                                          reinterpret_cast<WPARAM>(&IID_IListView),
                                          reinterpret_cast<LPARAM>(&m_pIListView));
-    if (lResult != 0) {
+    // A yes that stored no pointer is no interface at all. A no hands out no reference, so
+    // anything it left in the pointer is not ours to keep or release.
+    if (lResult != 0 && m_pIListView) {
         m_fUseMessages = fMessages;
         return TRUE;
     }
+    m_pIListView = nullptr;
     m_fUseMessages = TRUE;
     return fMessages;
 }

@@ -245,6 +245,10 @@ LRESULT CALLBACK CControlSpy::SubclassProc(HWND hwnd, UINT uMsg, WPARAM wParam, 
     CControlSpy* pSpy = static_cast<CControlSpy*>(GetPropW(hwnd, c_szSpyProp));
     if (uMsg == LVM_QUERYINTERFACE) {
         ++pSpy->m_cQueries;
+        if (pSpy->m_fHalfAnswer) {
+            *reinterpret_cast<IListView**>(lParam) = pSpy->m_pListView;
+            return pSpy->m_lQueryAnswer;
+        }
         if (pSpy->m_pListView && wParam && IsEqualIID(*reinterpret_cast<const IID*>(wParam), IID_IListView)) {
             *reinterpret_cast<IListView**>(lParam) = pSpy->m_pListView;
             pSpy->m_pListView->AddRef();

@@ -117,6 +117,10 @@ public:
 
     HWND m_hwnd = nullptr;
     IListView* m_pListView = nullptr;  // what the control hands out; null: answers 0 as Wine does
+    // A half-built control: the query answers m_lQueryAnswer and stores m_pListView (null
+    // included) without a reference.
+    bool m_fHalfAnswer = false;
+    LRESULT m_lQueryAnswer = 0;
     int m_cQueries = 0;
     UINT m_uFailMessage = 0;  // this message answers m_lFailResult, on its m_iFailAt-th arrival (1-based)
     int m_iFailAt = 0;

@@ -96,6 +96,59 @@ TEST_F(ListViewWrapper, RoadDecisionTable)
     }
 }
 
+// A control that says yes and stores nothing, or says no and leaves a pointer behind, has
+// handed out no interface: the wrapper goes by message, warns as for a plain no, and never
+// calls through (or releases) what the query left.
+TEST_F(ListViewWrapper, HalfAnswersCountAsNoInterface)
+{
+    const struct {
+        const char* pszName;
+        LRESULT lAnswer;
+        bool fStoresPointer;
+    } rgAnswers[] = {
+        {"yes, nothing stored", 1, false},
+        {"a large yes, nothing stored", -1, false},
+        {"no, a pointer left behind", 0, true},
+    };
+    for (const auto& answer : rgAnswers) {
+        for (BOOL fMessages : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << answer.pszName << ", messages " << fMessages);
+            CTestListView listView;
+            CControlSpy spy;
+            listView.m_pSpy = &spy;
+            spy.m_fHalfAnswer = true;
+            spy.m_lQueryAnswer = answer.lAnswer;
+            spy.m_pListView = answer.fStoresPointer ? &listView : nullptr;
+            Options.messages = fMessages;
+            m_boxes.Clear();
+
+            std::unique_ptr<CListViewWrapper> pWrapper(CreateWrapper(m_parent, &spy));
+            ASSERT_TRUE(pWrapper);
+            EXPECT_EQ(spy.m_cQueries, 1);
+            EXPECT_TRUE(pWrapper->m_fUseMessages);
+            EXPECT_EQ(pWrapper->m_pIListView, nullptr);
+            if (fMessages) {
+                EXPECT_TRUE(m_boxes.Boxes().empty());
+            } else {
+                ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+                EXPECT_EQ(m_boxes.Boxes()[0].text, c_szNoInterfaceWarning);
+                EXPECT_EQ(m_boxes.Boxes()[0].hwndOwner, pWrapper->m_hwnd);
+            }
+
+            // The first operations go to the control by message, the sort colour to no one.
+            EXPECT_TRUE(pWrapper->SetBkColor(RGB(1, 2, 3)));
+            EXPECT_EQ(pWrapper->GetBkColor(), RGB(1, 2, 3));
+            EXPECT_EQ(pWrapper->GetSortColor(), CLR_DEFAULT);
+            EXPECT_FALSE(pWrapper->SetSortColor(RGB(4, 5, 6)));
+            EXPECT_EQ(spy.Messages(), (std::vector<UINT>{LVM_SETBKCOLOR, LVM_GETBKCOLOR}));
+            pWrapper.reset();
+            EXPECT_TRUE(listView.m_calls.empty());
+            EXPECT_EQ(listView.m_cQueryInterface, 0);
+            EXPECT_EQ(listView.m_cRef, 1u);
+        }
+    }
+}
+
 TEST_F(ListViewWrapper, DestroyControlReleasesOnceAndResetsTheRoad)
 {
     CTestListView listView;
