@@ -134,14 +134,26 @@ BOOL CListViewWrapper::SetItem(LVITEMW* pItem)
 
 HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList)
 {
+    return SetImageList(himl, iImageList, nullptr);
+}
+
+HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList, BOOL* pfTaken)
+{
     // The message takes the type first, as wParam; so does the slot.
-    if (m_fUseMessages)
-        return reinterpret_cast<HIMAGELIST>(SendMessageW(m_hwnd, LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList),
-                                                         reinterpret_cast<LPARAM>(himl)));
+    if (m_fUseMessages) {
+        HIMAGELIST himlOld = reinterpret_cast<HIMAGELIST>(
+            SendMessageW(m_hwnd, LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList), reinterpret_cast<LPARAM>(himl)));
+        if (pfTaken) {
+            *pfTaken = reinterpret_cast<HIMAGELIST>(
+                           SendMessageW(m_hwnd, LVM_GETIMAGELIST, static_cast<WPARAM>(iImageList), 0)) == himl;
+        }
+        return himlOld;
+    }
     HIMAGELIST himlOld = nullptr;
-    if (m_pIListView->SetImageList(iImageList, himl, &himlOld) < 0)
-        return nullptr;
-    return himlOld;
+    const HRESULT hr = m_pIListView->SetImageList(iImageList, himl, &himlOld);
+    if (pfTaken)
+        *pfTaken = Succeeded(hr);
+    return hr < 0 ? nullptr : himlOld;
 }
 
 DWORD CListViewWrapper::SetExtendedStyle(DWORD dwMask, DWORD dwStyles)

@@ -45,6 +45,16 @@ private:
     HIMAGELIST m_himl;
 };
 
+// Without LVS_SHAREIMAGELISTS the control destroys an attached list with itself; a list it
+// refused stays with the holder, which destroys it.
+void AttachImageList(CListViewWrapper& wrapper, CImageListHolder& holder, int iImageList)
+{
+    BOOL fTaken = FALSE;
+    wrapper.SetImageList(holder.Get(), iImageList, &fTaken);
+    if (fTaken)
+        holder.Release();
+}
+
 }  // namespace
 
 BOOL CListViewWrapper::AddSampleContent()
@@ -65,9 +75,9 @@ BOOL CListViewWrapper::AddSampleContent()
             return FALSE;
     }
 
-    // Without LVS_SHAREIMAGELISTS the control destroys attached lists with itself.
-    SetImageList(small.Release(), LVSIL_SMALL);
-    SetImageList(large.Release(), LVSIL_NORMAL);
+    // A refused list leaves the control without those icons; the content goes on.
+    AttachImageList(*this, small, LVSIL_SMALL);
+    AttachImageList(*this, large, LVSIL_NORMAL);
 
     for (int iColumn = 0; iColumn < static_cast<int>(ARRAYSIZE(c_rgpszColumnTitles)); ++iColumn) {
         LVCOLUMNW column = {};

@@ -22,9 +22,12 @@ struct ImageListSeam {
     static int s_cCreateCalls;
     static int s_cReplaceCalls;
     static std::vector<HIMAGELIST> s_created;
+    static std::vector<HIMAGELIST> s_destroyed;
+    static std::vector<std::vector<int>> s_createArguments;  // cx, cy, flags, initial count, growth
 
     static HIMAGELIST WINAPI Create(int cx, int cy, UINT flags, int cInitial, int cGrow)
     {
+        s_createArguments.push_back({cx, cy, static_cast<int>(flags), cInitial, cGrow});
         if (++s_cCreateCalls == s_iFailCreate)
             return nullptr;
         HIMAGELIST himl = ComCtl32::Bind()->pfnImageList_Create(cx, cy, flags, cInitial, cGrow);
@@ -43,6 +46,7 @@ struct ImageListSeam {
     static BOOL WINAPI Destroy(HIMAGELIST himl)
     {
         ++s_cDestroyed;
+        s_destroyed.push_back(himl);
         return ComCtl32::Bind()->pfnImageList_Destroy(himl);
     }
     static void Reset(int iFailCreate, int iFailReplace)
@@ -51,6 +55,8 @@ struct ImageListSeam {
         s_iFailCreate = iFailCreate;
         s_iFailReplace = iFailReplace;
         s_created.clear();
+        s_destroyed.clear();
+        s_createArguments.clear();
     }
 };
 int ImageListSeam::s_cCreated;
@@ -60,6 +66,8 @@ int ImageListSeam::s_iFailReplace;
 int ImageListSeam::s_cCreateCalls;
 int ImageListSeam::s_cReplaceCalls;
 std::vector<HIMAGELIST> ImageListSeam::s_created;
+std::vector<HIMAGELIST> ImageListSeam::s_destroyed;
+std::vector<std::vector<int>> ImageListSeam::s_createArguments;
 
 class ScopedImageListSeam {
 public:
@@ -77,6 +85,13 @@ private:
     ScopedSeam<BOOL (WINAPI *)(HIMAGELIST)> m_destroy;
 };
 
+// An LVM_GETIMAGELIST right after the LVM_SETIMAGELIST of the same type.
+bool IsImageListCheck(const LoggedCall& call, const std::vector<LoggedCall>& before)
+{
+    return call.uCode == LVM_GETIMAGELIST && !before.empty() && before.back().uCode == LVM_SETIMAGELIST &&
+           before.back().wParam == call.wParam;
+}
+
 // A wrapper on the road asked for; the tests' IListView is held on both roads.
 struct SampleFixture {
     explicit SampleFixture(BOOL fMessages)
@@ -93,24 +108,50 @@ struct SampleFixture {
         pWrapper.reset();
         EXPECT_EQ(listView.m_cRef, 1u);
     }
-    // The dual-road calls of AddSampleContent as the road saw them, as slot numbers.
+    // The dual-road calls of AddSampleContent as the road saw them. On the message road each
+    // LVM_SETIMAGELIST is followed by the LVM_GETIMAGELIST that tells whether the control took
+    // the list; that check is counted apart (ImageListChecks), not as a step.
+    std::vector<LoggedCall> Calls() const
+    {
+        if (!pWrapper->m_fUseMessages)
+            return listView.m_calls;
+        std::vector<LoggedCall> calls;
+        for (const LoggedCall& call : spy.m_log) {
+            if (!IsImageListCheck(call, calls))
+                calls.push_back(call);
+        }
+        return calls;
+    }
+    // The image-list types checked on the message road, in order.
+    std::vector<WPARAM> ImageListChecks() const
+    {
+        std::vector<WPARAM> types;
+        std::vector<LoggedCall> calls;
+        for (const LoggedCall& call : spy.m_log) {
+            if (IsImageListCheck(call, calls))
+                types.push_back(call.wParam);
+            else
+                calls.push_back(call);
+        }
+        return types;
+    }
+    // As slot numbers.
     std::vector<UINT> Steps() const
     {
         if (!pWrapper->m_fUseMessages)
             return listView.Slots();
         std::vector<UINT> steps;
-        for (UINT uMsg : spy.Messages()) {
-            switch (uMsg) {
+        for (const LoggedCall& call : Calls()) {
+            switch (call.uCode) {
             case LVM_SETIMAGELIST: steps.push_back(6); break;
             case LVM_INSERTCOLUMNW: steps.push_back(66); break;
             case LVM_INSERTITEMW: steps.push_back(31); break;
             case LVM_SETITEMW: steps.push_back(18); break;
-            default: steps.push_back(uMsg); break;
+            default: steps.push_back(call.uCode); break;
             }
         }
         return steps;
     }
-    const std::vector<LoggedCall>& Calls() const { return pWrapper->m_fUseMessages ? spy.m_log : listView.m_calls; }
 
     CTestParent parent;
     CControlSpy spy;
@@ -141,14 +182,24 @@ T ComCtlFunction(const char* pszName)
 
 TEST(SampleContent, FillsTheControlOnBothRoads)
 {
-    for (BOOL fMessages : {TRUE, FALSE}) {
-        SCOPED_TRACE(fMessages);
-        SampleFixture fixture(fMessages);
-        ASSERT_EQ(fixture.pWrapper->m_fUseMessages, fMessages);
+    // S_FALSE is a success: every list is taken, no step fails.
+    const struct {
+        BOOL fMessages;
+        HRESULT hrSuccess;
+    } rgRoads[] = {{TRUE, S_OK}, {FALSE, S_OK}, {FALSE, S_FALSE}};
+    for (const auto& road : rgRoads) {
+        SCOPED_TRACE(testing::Message() << "messages " << road.fMessages << ", success " << road.hrSuccess);
+        SampleFixture fixture(road.fMessages);
+        ASSERT_EQ(fixture.pWrapper->m_fUseMessages, road.fMessages);
+        fixture.listView.m_hrSuccess = road.hrSuccess;
         ScopedImageListSeam seam;
         ASSERT_TRUE(fixture.pWrapper->AddSampleContent());
         EXPECT_EQ(fixture.Steps(), c_sampleSteps);
-        const std::vector<LoggedCall>& calls = fixture.Calls();
+        EXPECT_EQ(fixture.ImageListChecks(),
+                  road.fMessages ? (std::vector<WPARAM>{LVSIL_SMALL, LVSIL_NORMAL}) : std::vector<WPARAM>{});
+        const std::vector<LoggedCall> calls = fixture.Calls();
+        // 16 x 16 and 32 x 32, plain colour without a mask, room for the three icons, no growth.
+        EXPECT_EQ(ImageListSeam::s_createArguments, (std::vector<std::vector<int>>{{16, 16, 0, 3, 0}, {32, 32, 0, 3, 0}}));
         ASSERT_EQ(ImageListSeam::s_created.size(), 2u);
         EXPECT_EQ(calls[0].wParam, static_cast<WPARAM>(LVSIL_SMALL));
         EXPECT_EQ(calls[0].lParam, reinterpret_cast<LPARAM>(ImageListSeam::s_created[0]));
@@ -195,7 +246,8 @@ TEST(SampleContent, FillsTheControlOnBothRoads)
 
         auto pfnGetImageCount = ComCtlFunction<int (WINAPI *)(HIMAGELIST)>("ImageList_GetImageCount");
         auto pfnGetIconSize = ComCtlFunction<BOOL (WINAPI *)(HIMAGELIST, int*, int*)>("ImageList_GetIconSize");
-        ASSERT_TRUE(pfnGetImageCount && pfnGetIconSize);
+        auto pfnGetFlags = ComCtlFunction<UINT (WINAPI *)(HIMAGELIST)>("ImageList_GetFlags");
+        ASSERT_TRUE(pfnGetImageCount && pfnGetIconSize && pfnGetFlags);
         const struct {
             int iList;
             HIMAGELIST himl;
@@ -209,12 +261,15 @@ TEST(SampleContent, FillsTheControlOnBothRoads)
             EXPECT_TRUE(pfnGetIconSize(himl, &cx, &cy));
             EXPECT_EQ(cx, list.cx);
             EXPECT_EQ(cy, list.cx);
+            // Wine reports plain ILC_COLOR as its default depth, ILC_COLOR4; what counts is no mask.
+            EXPECT_EQ(pfnGetFlags(himl) & ILC_MASK, 0u);
         }
     }
 }
 
 // A failure at each step ends the operation there with FALSE; lists not yet attached are
-// destroyed, attached ones stay with the control.
+// destroyed, attached ones stay with the control. A list the control refuses is destroyed at
+// once, and the content goes on without it.
 TEST(SampleContent, EachFailingStepStopsWithoutLeaks)
 {
     const struct {
@@ -225,19 +280,22 @@ TEST(SampleContent, EachFailingStepStopsWithoutLeaks)
         int iFailAt;     // its n-th call
         size_t cSteps;   // dual-road steps taken, the failing one included
         int cCreated;
+        int iRefused;    // the list the control did not take: 1 small, 2 large, 0 none
     } rgCases[] = {
-        {"small list", 1, 0, 0, 0, 0, 0},
-        {"large list", 2, 0, 0, 0, 0, 1},
-        {"first small icon", 0, 1, 0, 0, 0, 2},
-        {"first large icon", 0, 2, 0, 0, 0, 2},
-        {"last large icon", 0, 6, 0, 0, 0, 2},
-        {"first column", 0, 0, 66, 1, 3, 2},
-        {"last column", 0, 0, 66, 3, 5, 2},
-        {"first item", 0, 0, 31, 1, 6, 2},
-        {"last item", 0, 0, 31, 3, 12, 2},
-        {"first breed", 0, 0, 18, 1, 7, 2},
-        {"first price", 0, 0, 18, 2, 8, 2},
-        {"last price", 0, 0, 18, 6, 14, 2},
+        {"small list", 1, 0, 0, 0, 0, 0, 0},
+        {"large list", 2, 0, 0, 0, 0, 1, 0},
+        {"first small icon", 0, 1, 0, 0, 0, 2, 0},
+        {"first large icon", 0, 2, 0, 0, 0, 2, 0},
+        {"last large icon", 0, 6, 0, 0, 0, 2, 0},
+        {"small list refused", 0, 0, 6, 1, 14, 2, 1},
+        {"large list refused", 0, 0, 6, 2, 14, 2, 2},
+        {"first column", 0, 0, 66, 1, 3, 2, 0},
+        {"last column", 0, 0, 66, 3, 5, 2, 0},
+        {"first item", 0, 0, 31, 1, 6, 2, 0},
+        {"last item", 0, 0, 31, 3, 12, 2, 0},
+        {"first breed", 0, 0, 18, 1, 7, 2, 0},
+        {"first price", 0, 0, 18, 2, 8, 2, 0},
+        {"last price", 0, 0, 18, 6, 14, 2, 0},
     };
     for (BOOL fMessages : {TRUE, FALSE}) {
         for (const auto& c : rgCases) {
@@ -246,30 +304,50 @@ TEST(SampleContent, EachFailingStepStopsWithoutLeaks)
             ScopedImageListSeam seam;
             ImageListSeam::Reset(c.iFailCreate, c.iFailReplace);
             if (c.uSlot != 0 && fMessages) {
-                fixture.spy.m_uFailMessage = c.uSlot == 66 ? LVM_INSERTCOLUMNW : c.uSlot == 31 ? LVM_INSERTITEMW : LVM_SETITEMW;
+                const struct {
+                    UINT uSlot;
+                    UINT uMessage;
+                    LRESULT lFailure;
+                } rgMessages[] = {{6, LVM_SETIMAGELIST, 0},
+                                  {18, LVM_SETITEMW, FALSE},
+                                  {31, LVM_INSERTITEMW, -1},
+                                  {66, LVM_INSERTCOLUMNW, -1}};
+                for (const auto& m : rgMessages) {
+                    if (m.uSlot == c.uSlot) {
+                        fixture.spy.m_uFailMessage = m.uMessage;
+                        fixture.spy.m_lFailResult = m.lFailure;
+                    }
+                }
                 fixture.spy.m_iFailAt = c.iFailAt;
-                fixture.spy.m_lFailResult = c.uSlot == 18 ? FALSE : -1;
             } else if (c.uSlot != 0) {
                 fixture.listView.m_uFailSlot = c.uSlot;
                 fixture.listView.m_iFailAt = c.iFailAt;
             }
 
-            EXPECT_FALSE(fixture.pWrapper->AddSampleContent());
+            EXPECT_EQ(fixture.pWrapper->AddSampleContent(), c.iRefused != 0);
             const std::vector<UINT> expected(c_sampleSteps.begin(), c_sampleSteps.begin() + static_cast<ptrdiff_t>(c.cSteps));
             EXPECT_EQ(fixture.Steps(), expected);
             EXPECT_EQ(ImageListSeam::s_cCreated, c.cCreated);
             HWND hwnd = fixture.pWrapper->m_hwnd;
             if (c.cSteps == 0) {
-                EXPECT_EQ(ImageListSeam::s_cDestroyed, ImageListSeam::s_cCreated);
+                // Each created list destroyed once, the later one first.
+                EXPECT_EQ(ImageListSeam::s_destroyed,
+                          std::vector<HIMAGELIST>(ImageListSeam::s_created.rbegin(), ImageListSeam::s_created.rend()));
                 EXPECT_EQ(SendMessageW(hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
-            } else {
-                // Attached: the control destroys them with itself.
-                EXPECT_EQ(ImageListSeam::s_cDestroyed, 0);
-                EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
-                          ImageListSeam::s_created[0]);
-                EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(hwnd, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)),
-                          ImageListSeam::s_created[1]);
+                continue;
             }
+            // Attached: the control destroys them with itself. Refused: ours, destroyed.
+            const int rgTypes[] = {LVSIL_SMALL, LVSIL_NORMAL};
+            std::vector<HIMAGELIST> destroyed;
+            for (int iList = 1; iList <= 2; ++iList) {
+                HIMAGELIST himl = ImageListSeam::s_created[iList - 1];
+                const bool fRefused = iList == c.iRefused;
+                if (fRefused)
+                    destroyed.push_back(himl);
+                EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(hwnd, LVM_GETIMAGELIST, rgTypes[iList - 1], 0)),
+                          fRefused ? nullptr : himl) << iList;
+            }
+            EXPECT_EQ(ImageListSeam::s_destroyed, destroyed);
         }
     }
 }
