@@ -56,9 +56,12 @@ BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
     if (!m_pListView)
         return TRUE;
 
-    // The backdrop's coordinates are the list view's client coordinates.
+    // The backdrop's coordinates are the list view's client coordinates. Unsigned subtraction,
+    // as in OnCreate: a position near INT_MIN wraps as 32-bit arithmetic does.
+    const int dx = static_cast<int>(static_cast<UINT>(ptOrigin.x) - static_cast<UINT>(m_xListView));
+    const int dy = static_cast<int>(static_cast<UINT>(ptOrigin.y) - static_cast<UINT>(m_yListView));
     POINT ptOld;
-    if (!OffsetWindowOrgEx(hdc, ptOrigin.x - m_xListView, ptOrigin.y - m_yListView, &ptOld))
+    if (!OffsetWindowOrgEx(hdc, dx, dy, &ptOld))
         return TRUE;
     m_pListView->PaintBackdrop(hdc);
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
