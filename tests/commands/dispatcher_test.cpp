@@ -143,13 +143,43 @@ TEST_F(Dispatcher, ViewAndExtendedStyleTravelTheInterfaceRoad)
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(Dispatcher, RedrawInvalidatesTheListView)
+// Counts the erases that reach a window, then hands them on.
+struct EraseCounter {
+    static int s_cErases;
+    static WNDPROC s_pfnPrevious;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (uMsg == WM_ERASEBKGND)
+            ++s_cErases;
+        return CallWindowProcW(s_pfnPrevious, hwnd, uMsg, wParam, lParam);
+    }
+};
+int EraseCounter::s_cErases = 0;
+WNDPROC EraseCounter::s_pfnPrevious = nullptr;
+
+// The whole list view is invalidated and marked for erasing: its next paint erases it first,
+// which is what lets the backdrop show again.
+TEST_F(Dispatcher, RedrawInvalidatesAndErasesTheListView)
 {
-    UpdateWindow(ListView());
+    HWND hwnd = ListView();
+    UpdateWindow(hwnd);
     RECT rc = {};
-    ASSERT_FALSE(GetUpdateRect(ListView(), &rc, FALSE));
+    ASSERT_FALSE(GetUpdateRect(hwnd, &rc, FALSE));
+    EraseCounter::s_cErases = 0;
+    EraseCounter::s_pfnPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EraseCounter::Proc)));
+
     EXPECT_TRUE(m_pMain->OnCommand(m_hwndMain, 1000, 0));
-    EXPECT_TRUE(GetUpdateRect(ListView(), &rc, FALSE));
+    EXPECT_TRUE(GetUpdateRect(hwnd, &rc, FALSE));
+    RECT rcClient;
+    GetClientRect(hwnd, &rcClient);
+    EXPECT_TRUE(EqualRect(&rc, &rcClient));
+    EXPECT_EQ(EraseCounter::s_cErases, 0);  // nothing is painted until the window updates
+    UpdateWindow(hwnd);
+    EXPECT_EQ(EraseCounter::s_cErases, 1);
+    EXPECT_FALSE(GetUpdateRect(hwnd, &rc, FALSE));
+
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EraseCounter::s_pfnPrevious));
 }
 
 const WORD c_allIds[] = {1000, 1001, 1002, 1100, 1101, 1102, 1103, 1104, 1200, 1201, 1202, 1203,
