@@ -139,31 +139,41 @@ TEST_F(ColorDialog, ColumnColourGoesToVisualPropertiesAndIsRememberedSeparately)
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-// The control refusing the colour is reported from the dialog, which then closes.
+// The control refusing the colour is reported from the dialog, which then closes. S_FALSE is
+// a success, not a refusal.
 TEST_F(ColorDialog, RefusedColourIsReportedAndKept)
 {
     struct Row {
         bool fSort;
-        const wchar_t* pszText;
-    } const rows[] = {{false, L"SetBkColor returned FALSE"}, {true, L"SetSortColor returned FALSE"}};
+        HRESULT hrAnswer;
+        const wchar_t* pszText;  // null: no box
+    } const rows[] = {{false, E_FAIL, L"SetBkColor returned FALSE"},
+                      {true, E_FAIL, L"SetSortColor returned FALSE"},
+                      {false, S_FALSE, nullptr},
+                      {true, S_FALSE, nullptr}};
     AttachFake(FALSE);
-    m_fake.m_hrAnswer = E_FAIL;
     for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "sort " << row.fSort << ", answer " << row.hrAnswer);
         m_boxes.Clear();
+        m_fake.m_hrAnswer = row.hrAnswer;
         CBkColorDlg bk;
         CSortColorDlg sort;
         CColorDlg& dlg = row.fSort ? static_cast<CColorDlg&>(sort) : static_cast<CColorDlg&>(bk);
         const DialogRun run = DriveDialog([&] { return dlg.ShowModal(m_hwndMain, m_pMain->m_pListView); },
                                           [](HWND hwndDlg) { EnterColour(hwndDlg, L"1", L"2", L"3"); });
-        EXPECT_EQ(run.result, IDOK) << row.pszText;
-        EXPECT_EQ(dlg.m_clr, 0x00030201u) << row.pszText;
-        ASSERT_EQ(m_boxes.Boxes().size(), 1u) << row.pszText;
+        EXPECT_EQ(run.result, IDOK);
+        EXPECT_EQ(dlg.m_clr, 0x00030201u);
+        if (!row.pszText) {
+            EXPECT_TRUE(m_boxes.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(m_boxes.Boxes().size(), 1u);
         EXPECT_EQ(m_boxes.Boxes()[0].text, row.pszText);
         EXPECT_EQ(m_boxes.Boxes()[0].uStyle, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
         EXPECT_EQ(m_boxes.Boxes()[0].hwndOwner, run.hwndDlg);
     }
-    EXPECT_EQ(m_fake.m_bkColors, std::vector<COLORREF>{0x00030201});
-    EXPECT_EQ(m_fake.m_sortColors, std::vector<COLORREF>{0x00030201});
+    EXPECT_EQ(m_fake.m_bkColors, std::vector<COLORREF>(2, 0x00030201));
+    EXPECT_EQ(m_fake.m_sortColors, std::vector<COLORREF>(2, 0x00030201));
 }
 
 TEST_F(ColorDialog, ColumnColourWithoutTheInterfaceIsReportedAndRemembered)

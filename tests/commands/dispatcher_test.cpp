@@ -341,6 +341,36 @@ TEST_F(Dispatcher, ClearSendsNoneForBackgroundAndDefaultForColumn)
     ExpectOneInfo(L"SetSortColor returned FALSE", 1502);
 }
 
+// S_FALSE is a success like S_OK: no command reports a failure for it, and the queries show
+// what the interface answered.
+TEST_F(Dispatcher, SuccessWithFalseIsNoFailure)
+{
+    AttachFake(FALSE);
+    m_fake.m_hrAnswer = S_FALSE;
+    m_fake.m_clrSort = RGB(7, 8, 9);
+    for (WORD id : {1401, 1404, 1406, 1407, 1410, 1502}) {
+        m_boxes.Clear();
+        EXPECT_EQ(Command(id), 0) << id;
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << id;
+    }
+    const struct {
+        WORD id;
+        const wchar_t* pszText;
+    } rgQueries[] = {
+        {1408, L"ulFlags = 0x00000000\nhbm = 0x00000000\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = 0"},
+        {1411, L"ulFlags = 0x10000000\nhbm = 0x00000000"},
+        {1503, L"Selected Column colour is 7,8,9"},
+    };
+    for (const auto& query : rgQueries) {
+        m_boxes.Clear();
+        Command(query.id);
+        ExpectOneInfo(query.pszText, query.id);
+    }
+    EXPECT_EQ(m_fake.m_bkColors, std::vector<COLORREF>{CLR_NONE});
+    EXPECT_EQ(m_fake.m_setImages.size(), 4u);
+    EXPECT_EQ(m_fake.m_sortColors, std::vector<COLORREF>{CLR_DEFAULT});
+}
+
 TEST_F(Dispatcher, ColumnColourGetReportsTheInterfacesAnswer)
 {
     // The message road for the rest: the colour goes through IVisualProperties anyway.

@@ -343,6 +343,34 @@ TEST_F(ImageDialog, RefusedBitmapIsDeletedAndAcceptedOneKept)
     m_fake.m_hrAnswer = S_OK;  // the fake releases the bitmap it accepted
 }
 
+// S_FALSE is a success: no box, and the bitmap handed over is the control's, not deleted.
+TEST_F(ImageDialog, SuccessWithFalseIsAcceptance)
+{
+    AttachFake(FALSE);
+    m_fake.m_hrAnswer = S_FALSE;  // the fake deletes what it accepted, as for S_OK
+    for (Kind kind : {Kind::Bitmap, Kind::Url, Kind::Watermark}) {
+        SCOPED_TRACE(Name(kind));
+        m_boxes.Clear();
+        const size_t cBefore = m_fake.m_setImages.size();
+        ImageDialogs dialogs;
+        Entry entry;
+        entry.name = SourceFor(kind);
+        const DialogRun run = Show(dialogs.Of(kind), [&](HWND hwndDlg) {
+            Enter(hwndDlg, kind, entry);
+            Click(hwndDlg, IDOK);
+        });
+        EXPECT_EQ(run.result, IDOK);
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        ASSERT_EQ(m_fake.m_setImages.size(), cBefore + 1);
+        const LVBKIMAGEW& image = m_fake.m_setImages.back();
+        if (kind == Kind::Url)
+            EXPECT_EQ(m_fake.m_setImageTexts.back(), entry.name);
+        else
+            EXPECT_EQ(GetObjectType(image.hbm), static_cast<DWORD>(OBJ_BITMAP));
+    }
+    EXPECT_TRUE(m_pSpy->m_calls.empty());
+}
+
 struct LoadImageCall {
     HINSTANCE hInstance;
     std::wstring name;

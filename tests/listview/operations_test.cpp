@@ -13,12 +13,13 @@ namespace {
 // A wrapper on a real control with the tests' IListView handed out, on the road asked for.
 // On the message road the interface is held too, so a slot call there is a wrong road.
 struct RoadedWrapper {
-    explicit RoadedWrapper(BOOL fMessages, bool fFailAll = false)
+    explicit RoadedWrapper(BOOL fMessages, bool fFailAll = false, HRESULT hrSuccess = S_OK)
     {
         Options = CommandLineOptions();
         Options.messages = fMessages;
         listView.m_pSpy = &spy;
         listView.m_fFailAll = fFailAll;
+        listView.m_hrSuccess = hrSuccess;
         spy.m_pListView = &listView;
         pWrapper.reset(CreateWrapper(parent, &spy));
     }
@@ -187,9 +188,9 @@ struct RoadRun {
     std::vector<LONG_PTR> state;
 };
 
-RoadRun RunTable(BOOL fMessages)
+RoadRun RunTable(BOOL fMessages, HRESULT hrSuccess = S_OK)
 {
-    RoadedWrapper road(fMessages);
+    RoadedWrapper road(fMessages, false, hrSuccess);
     CListViewWrapper& w = *road.pWrapper;
     EXPECT_EQ(w.m_fUseMessages, fMessages);
     EXPECT_EQ(w.m_pIListView, &road.listView);
@@ -221,14 +222,19 @@ RoadRun RunTable(BOOL fMessages)
     return run;
 }
 
+// Success on the interface road is any HRESULT of 0 or more: a control answering S_FALSE gives
+// the same results as one answering S_OK, and as the messages.
 TEST(ListViewOperations, BothRoadsGiveTheSameResultsAndState)
 {
     const RoadRun byMessage = RunTable(TRUE);
-    const RoadRun byInterface = RunTable(FALSE);
-    ASSERT_EQ(byMessage.results.size(), byInterface.results.size());
-    for (size_t i = 0; i < byMessage.results.size(); ++i)
-        EXPECT_EQ(byMessage.results[i], byInterface.results[i]) << c_rgOperations[i].pszName;
-    EXPECT_EQ(byMessage.state, byInterface.state);
+    for (HRESULT hrSuccess : {S_OK, S_FALSE}) {
+        SCOPED_TRACE(testing::Message() << "success " << hrSuccess);
+        const RoadRun byInterface = RunTable(FALSE, hrSuccess);
+        ASSERT_EQ(byMessage.results.size(), byInterface.results.size());
+        for (size_t i = 0; i < byMessage.results.size(); ++i)
+            EXPECT_EQ(byMessage.results[i], byInterface.results[i]) << c_rgOperations[i].pszName;
+        EXPECT_EQ(byMessage.state, byInterface.state);
+    }
 
     // Spot checks of what the control answered, so that two equally wrong roads still fail.
     auto result = [&](const char* pszName) {
@@ -374,7 +380,8 @@ TEST(ListViewOperations, SetStyleRewritesOnlyTheTypeBits)
     }
 }
 
-enum class VisualMode { NoListView, NoVisualProperties, Failing, Working };
+// WorkingWithFalse answers S_FALSE, a success like S_OK.
+enum class VisualMode { NoListView, NoVisualProperties, Failing, Working, WorkingWithFalse };
 
 // The sort colour always goes through IVisualProperties, whatever the road; every reference
 // taken for it is given back before the operation returns.
@@ -387,7 +394,8 @@ TEST(ListViewSortColor, ThroughVisualPropertiesOnBothRoads)
         {TRUE, VisualMode::NoListView},         {TRUE, VisualMode::NoVisualProperties},
         {FALSE, VisualMode::NoVisualProperties}, {TRUE, VisualMode::Failing},
         {FALSE, VisualMode::Failing},            {TRUE, VisualMode::Working},
-        {FALSE, VisualMode::Working},
+        {FALSE, VisualMode::Working},            {TRUE, VisualMode::WorkingWithFalse},
+        {FALSE, VisualMode::WorkingWithFalse},
     };
     for (const auto& c : rgCases) {
         const std::string name = "messages " + std::to_string(c.fMessages) + ", mode " +
@@ -402,11 +410,15 @@ TEST(ListViewSortColor, ThroughVisualPropertiesOnBothRoads)
             w.m_pIListView->Release();
             w.m_pIListView = nullptr;
         }
-        if (c.mode == VisualMode::Failing || c.mode == VisualMode::Working)
+        const bool fWorks = c.mode == VisualMode::Working || c.mode == VisualMode::WorkingWithFalse;
+        if (c.mode == VisualMode::Failing || fWorks)
             road.listView.m_pVisual = &visual;
+        if (c.mode == VisualMode::WorkingWithFalse) {
+            visual.m_hrSuccess = S_FALSE;
+            road.listView.m_hrSuccess = S_FALSE;
+        }
         const int cQueriesBefore = road.listView.m_cQueryInterface;
 
-        const bool fWorks = c.mode == VisualMode::Working;
         EXPECT_EQ(w.GetSortColor(), fWorks ? RGB(5, 6, 7) : CLR_DEFAULT) << name;
         EXPECT_EQ(w.SetSortColor(RGB(200, 100, 50)), fWorks ? TRUE : FALSE) << name;
         EXPECT_EQ(w.GetSortColor(), fWorks ? RGB(200, 100, 50) : CLR_DEFAULT) << name;
