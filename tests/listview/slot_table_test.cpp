@@ -84,6 +84,8 @@ HIMAGELIST const c_himlPrevious = reinterpret_cast<HIMAGELIST>(static_cast<uintp
 
 // ---- The slots, as the control's binary interface has them ----
 
+// The slots the program does not call. They take no arguments: on i686 a call with arguments
+// that landed here would leave the stack unbalanced, and the test would fail all the same.
 template <size_t N>
 HRESULT STDMETHODCALLTYPE Placeholder(TableObject* pThis)
 {
