@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/texts.h"
-#include "e2e/fixture_files.h"
+#include "driver/texts.h"
+#include "driver/fixture_files.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 #include "res/resource.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "e2e/texts.h"
+#include "driver/texts.h"
 #include "e2e/scenario.h"
 #include "common/test_files.h"
 #include "e2e/suite.h"
