@@ -39,12 +39,12 @@ BoxAnswer AnswerOfBox(const std::string& text)
     std::smatch m;
     if (Match(text, "[A-Za-z]+ returned FALSE", &m)) {
         answer.words = "FALSE";
-    } else if (Match(text, "[A-Za-z ]+ colour is ([0-9]{1,3}),([0-9]{1,3}),([0-9]{1,3})", &m)) {
-        const long r = std::atol(m[1].str().c_str()), g = std::atol(m[2].str().c_str()),
-                   b = std::atol(m[3].str().c_str());
+    } else if (Match(text, "[A-Za-z ]+ colour is ([0-9]{1,3}),([0-9]{1,3}),([0-9]{1,3})", &m) &&
+               std::atol(m[1].str().c_str()) <= 255 && std::atol(m[2].str().c_str()) <= 255 &&
+               std::atol(m[3].str().c_str()) <= 255) {
         answer.words = "colour " + m[1].str() + "," + m[2].str() + "," + m[3].str();
-        if (r <= 255 && g <= 255 && b <= 255)
-            answer.rgb = (r << 16) | (g << 8) | b;
+        answer.rgb = (std::atol(m[1].str().c_str()) << 16) | (std::atol(m[2].str().c_str()) << 8) |
+                     std::atol(m[3].str().c_str());
     } else if (Match(text, "No [A-Za-z ]+ colour", &m)) {
         answer.words = "no colour";
     } else if (Match(text, "Default [A-Za-z ]+ colour", &m)) {

@@ -35,17 +35,18 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
     }
     if (PictureHash(stepA) == PictureHash(stepB))
         return;
-    pResult->fPicturesDiffer = true;
     int cxA = 0, cyA = 0, cxB = 0, cyB = 0;
     std::vector<uint32_t> pixelsA, pixelsB;
     const bool fReadA = ReadPng(PicturePath(folderA, pictureA.at("file").get<std::string>()), &cxA, &cyA, &pixelsA);
     const bool fReadB = ReadPng(PicturePath(folderB, pictureB.at("file").get<std::string>()), &cxB, &cyB, &pixelsB);
     if (!fReadA || !fReadB) {
+        pResult->fPicturesDiffer = true;
         pResult->pictureNote = !fReadA ? "picture of A cannot be read" : "picture of B cannot be read";
         return;
     }
     if (cxA != cxB || cyA != cyB) {
         // Pictures of different sizes have no pixels in common to compare.
+        pResult->fPicturesDiffer = true;
         pResult->cPixelsDiffering = std::max(static_cast<long long>(cxA) * cyA, static_cast<long long>(cxB) * cyB);
         pResult->pictureNote = "size " + std::to_string(cxA) + "x" + std::to_string(cyA) + " against " +
                                std::to_string(cxB) + "x" + std::to_string(cyB) + ": every pixel counts as differing";
@@ -54,9 +55,9 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
     long long cDiffering = 0;
     for (size_t i = 0; i < pixelsA.size(); ++i)
         cDiffering += (pixelsA[i] & 0x00FFFFFF) != (pixelsB[i] & 0x00FFFFFF) ? 1 : 0;
+    // Equal pixels under unequal hashes (a record made with another hash) are the same picture.
     pResult->cPixelsDiffering = cDiffering;
-    if (cDiffering == 0)
-        pResult->pictureNote = "hashes differ but the pixels are the same";
+    pResult->fPicturesDiffer = cDiffering > 0;
 }
 
 // Console text goes out as the console's own wide text; redirected output as UTF-8.
