@@ -53,14 +53,15 @@ std::string WineVersion()
     return pszVersion ? std::string(pszVersion) : std::string();
 }
 
-std::wstring LoadedModulePath(HANDLE hProcess, const std::wstring& baseName)
+std::vector<std::wstring> LoadedModulePaths(HANDLE hProcess, const std::wstring& baseName)
 {
+    std::vector<std::wstring> paths;
     std::vector<HMODULE> modules(256);
     for (;;) {
         DWORD cbNeeded = 0;
         const DWORD cb = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
         if (!EnumProcessModulesEx(hProcess, modules.data(), cb, &cbNeeded, LIST_MODULES_ALL))
-            return std::wstring();
+            return paths;
         if (cbNeeded <= cb) {
             modules.resize(cbNeeded / sizeof(HMODULE));
             break;
@@ -75,9 +76,17 @@ std::wstring LoadedModulePath(HANDLE hProcess, const std::wstring& baseName)
         const std::wstring path(szPath, cch);
         const size_t slash = path.find_last_of(L"\\/");
         if (SameNameIgnoringCase(path.substr(slash == std::wstring::npos ? 0 : slash + 1), baseName))
-            return path;
+            paths.push_back(path);
     }
-    return std::wstring();
+    return paths;
+}
+
+std::wstring ClassModulePath(HANDLE hProcess, HWND hwnd)
+{
+    HMODULE hModule = reinterpret_cast<HMODULE>(GetClassLongPtrW(hwnd, GCLP_HMODULE));
+    WCHAR szPath[MAX_PATH * 2];
+    const DWORD cch = hModule ? GetModuleFileNameExW(hProcess, hModule, szPath, ARRAYSIZE(szPath)) : 0;
+    return cch == 0 || cch >= ARRAYSIZE(szPath) ? std::wstring() : std::wstring(szPath, cch);
 }
 
 std::string FileVersion(const std::wstring& path)

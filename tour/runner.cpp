@@ -55,7 +55,8 @@ public:
     // Closes the program as a user would; the problem text when it did not end well.
     std::string Finish();
     bool IsRunning() const { return m_fRunning; }
-    json Comctl32Version() const;
+    // The COMCTL32 the program loaded; empty when it cannot be told.
+    std::wstring Comctl32Path() const;
 
 private:
     // Answers every box until done() holds; false (with *pProblem) on timeout or when the
@@ -134,10 +135,20 @@ bool ConfigurationRunner::StartProgram(const std::wstring& exe, const Configurat
     return true;
 }
 
-json ConfigurationRunner::Comctl32Version() const
+std::wstring ConfigurationRunner::Comctl32Path() const
 {
-    const std::wstring path = LoadedModulePath(m_program.ProcessHandle(), L"comctl32.dll");
-    return path.empty() ? json(nullptr) : NullableText(FileVersion(path));
+    const std::vector<std::wstring> loaded = LoadedModulePaths(m_program.ProcessHandle(), L"comctl32.dll");
+    // With more than one loaded, the one that registered the list view's class; Wine gives that
+    // class the program's own module, but loads only one COMCTL32.
+    HWND hwndMain = m_program.MainWindow();
+    HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    const std::wstring classModule = hwndListView ? ClassModulePath(m_program.ProcessHandle(), hwndListView)
+                                                  : std::wstring();
+    for (const std::wstring& path : loaded) {
+        if (CompareStringOrdinal(path.c_str(), -1, classModule.c_str(), -1, TRUE) == CSTR_EQUAL)
+            return path;
+    }
+    return loaded.size() == 1 ? loaded.front() : std::wstring();
 }
 
 bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::string* pProblem)
@@ -401,7 +412,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
     int cProblems = 0;
     for (const Configuration& config : configurations) {
         json configuration = {{"key", config.pszKey}, {"title", config.pszTitle}, {"options", json::array()},
-                              {"comctl32", nullptr}, {"steps", json::array()}, {"problem", nullptr}};
+                              {"comctl32", nullptr}, {"comctl32_path", nullptr}, {"steps", json::array()}, {"problem", nullptr}};
         for (const std::wstring& option : config.options)
             configuration["options"].push_back(e2e::Narrow(option));
         ConfigurationRunner runner(outFolder, &picturesWritten);
@@ -410,8 +421,12 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
             std::fflush(stdout);
             json recorded = EmptyStep(step);
             if (step.key == "start") {
-                if (runner.StartProgram(exe, config, &recorded))
-                    configuration["comctl32"] = runner.Comctl32Version();
+                if (runner.StartProgram(exe, config, &recorded)) {
+                    // The file version alone may not tell the two apart (Wine gives both the same).
+                    const std::wstring path = runner.Comctl32Path();
+                    configuration["comctl32"] = path.empty() ? json(nullptr) : NullableText(FileVersion(path));
+                    configuration["comctl32_path"] = path.empty() ? json(nullptr) : json(e2e::Narrow(path));
+                }
             } else if (runner.IsRunning()) {
                 runner.RunStep(step, &recorded);
             } else {
