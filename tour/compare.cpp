@@ -8,6 +8,7 @@
 
 #include "driver/driver.h"
 #include "tour/compare_page.h"
+#include "tour/html.h"
 #include "tour/png.h"
 #include "tour/record_read.h"
 
@@ -162,7 +163,7 @@ int RunComparison(const std::wstring& argA, const std::wstring& argB, const std:
         if (step.fAnswersDiffer)
             answers.push_back(StepName(step));
         if (step.fPicturesDiffer) {
-            std::string how = step.cPixelsDiffering >= 0 ? std::to_string(step.cPixelsDiffering) + " pixels" : "";
+            std::string how = step.cPixelsDiffering >= 0 ? Counted(step.cPixelsDiffering, "pixel", "pixels") : "";
             if (!step.pictureNote.empty())
                 how += (how.empty() ? "" : "; ") + step.pictureNote;
             pictures.push_back(StepName(step) + L": " + e2e::Widen(how));

@@ -109,8 +109,8 @@ bool WriteComparePage(const ComparedRecord& a, const ComparedRecord& b, const Co
 
     std::string html = PageStart("Tarnwell feature tour: comparison");
     html += "<table class=\"header\">" + RecordHeader("A", a) + RecordHeader("B", b) + "</table>\n";
-    html += "<p><b>" + std::to_string(cAnswers) + "</b> steps answer differently, <b>" + std::to_string(cPictures) +
-            "</b> draw differently, <b>" + std::to_string(cOnlyOne) + "</b> are in one record only.</p>\n";
+    html += "<p>Steps whose answers differ: <b>" + std::to_string(cAnswers) + "</b>; whose pictures differ: <b>" +
+            std::to_string(cPictures) + "</b>; in one record only: <b>" + std::to_string(cOnlyOne) + "</b>.</p>\n";
     html += "<p class=\"legend\">Each row is a step, each configuration has two columns: A and B. A yellow pair "
             "answers differently (its boxes' icons or texts, or a step that could not be driven); the mark in B's "
             "cell says whether the list view's pictures are the same (=) or how many pixels differ. Platform and "
@@ -148,7 +148,7 @@ bool WriteComparePage(const ComparedRecord& a, const ComparedRecord& b, const Co
                            HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
                 if (step.fPicturesDiffer)
                     details += "<p>Pictures differ" +
-                               (step.cPixelsDiffering >= 0 ? ": " + std::to_string(step.cPixelsDiffering) + " pixels" : "") +
+                               (step.cPixelsDiffering >= 0 ? ": " + Counted(step.cPixelsDiffering, "pixel", "pixels") : "") +
                                (step.pictureNote.empty() ? "" : " (" + HtmlEscape(step.pictureNote) + ")") + ".</p>\n";
                 details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(2,minmax(0,1fr))\">" +
                            Figure("A", a, step.pStepA, outFolder) + Figure("B", b, step.pStepB, outFolder) + "</div>\n";

@@ -55,6 +55,11 @@ std::string HtmlEscape(const std::string& text)
     return out;
 }
 
+std::string Counted(long long count, const char* pszOne, const char* pszMany)
+{
+    return std::to_string(count) + " " + (count == 1 ? pszOne : pszMany);
+}
+
 std::string UrlPath(const std::string& path)
 {
     std::string out;

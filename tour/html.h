@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 std::string HtmlEscape(const std::string& text);
+// "1 pixel", "3 pixels".
+std::string Counted(long long count, const char* pszOne, const char* pszMany);
 // A relative path ("pictures/a b.png") as a URL path, each part percent-encoded.
 std::string UrlPath(const std::string& path);
 

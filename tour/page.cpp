@@ -209,12 +209,13 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
     }
     matrix += "</tbody></table>\n";
 
-    std::string summary = "<p>" + std::to_string(rows.size()) + " steps in " + std::to_string(cConfigs) +
-                          " configurations. ";
+    std::string summary = "<p>" + Counted(static_cast<long long>(rows.size()), "step", "steps") + " in " +
+                          Counted(static_cast<long long>(cConfigs), "configuration", "configurations") + ". ";
     if (differing.empty()) {
         summary += "Every step answers and draws alike in every configuration.</p>\n";
     } else {
-        summary += std::to_string(differing.size()) + " steps answer or draw differently across configurations.</p>\n";
+        summary += "Steps that answer or draw differently across configurations: " + std::to_string(differing.size()) +
+                   ".</p>\n";
     }
 
     const std::string html = PageStart("Tarnwell feature tour") + HeaderHtml(record) + summary + c_szLegend + matrix +

@@ -214,7 +214,7 @@ TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExact
     ASSERT_EQ(pictures.size(), 1u) << result.out;
     EXPECT_EQ(answers[0].rfind(answerName + " (", 0), 0u) << answers[0];
     EXPECT_EQ(pictures[0].rfind(pictureName + " (", 0), 0u) << pictures[0];
-    EXPECT_NE(pictures[0].find(": 1 pixels"), std::string::npos) << pictures[0];
+    EXPECT_NE(pictures[0].find(": 1 pixel"), std::string::npos) << pictures[0];
     EXPECT_NE(result.out.find("\nonly in A: none"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\nonly in B: none"), std::string::npos) << result.out;
     EXPECT_TRUE(Exists(page + L"\\compare.html"));

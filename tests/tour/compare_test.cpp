@@ -158,7 +158,7 @@ TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersOneWhenTheyDiffer)
     ASSERT_TRUE(SaveRecord(m_b, FolderB()));
     EXPECT_EQ(RunComparison(FolderA() + L"\\record.json", FolderB(), OutFolder() + L"\\differ"), 1);
     const std::string html = ReadText(OutFolder() + L"\\differ\\compare.html");
-    EXPECT_NE(html.find("Pictures differ: 1 pixels"), std::string::npos);
+    EXPECT_NE(html.find("Pictures differ: 1 pixel."), std::string::npos);
     // The page shows its own copies of both pictures of the differing step.
     int cx = 0, cy = 0;
     std::vector<uint32_t> copied;
