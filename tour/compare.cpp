@@ -95,48 +95,40 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
                           const std::wstring& folderB)
 {
     Comparison comparison;
+    const auto add = [&comparison](const json& configuration, const json& step) -> StepComparison& {
+        StepComparison result;
+        result.configKey = configuration.at("key").get<std::string>();
+        result.configTitle = configuration.at("title").get<std::string>();
+        result.stepKey = step.at("key").get<std::string>();
+        result.stepTitle = step.at("title").get<std::string>();
+        comparison.steps.push_back(result);
+        return comparison.steps.back();
+    };
     // Where each (configuration, step) of B is, so A's order leads and B's extras follow.
     std::map<std::pair<std::string, std::string>, const json*> stepsB;
-    std::map<std::string, const json*> configurationsB;
     for (const json& configuration : recordB.at("configurations")) {
-        configurationsB[configuration.at("key").get<std::string>()] = &configuration;
         for (const json& step : configuration.at("steps"))
             stepsB[{configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}] = &step;
     }
-    std::map<std::pair<std::string, std::string>, bool> seenInA;
     for (const json& configuration : recordA.at("configurations")) {
-        const std::string configKey = configuration.at("key").get<std::string>();
         for (const json& step : configuration.at("steps")) {
-            StepComparison result;
-            result.configKey = configKey;
-            result.configTitle = configuration.at("title").get<std::string>();
-            result.stepKey = step.at("key").get<std::string>();
-            result.stepTitle = step.at("title").get<std::string>();
+            StepComparison& result = add(configuration, step);
             result.pStepA = &step;
-            const auto it = stepsB.find({configKey, result.stepKey});
-            if (it != stepsB.end()) {
-                result.pStepB = it->second;
-                seenInA[it->first] = true;
-                // A step that could not be driven as planned has no answer to agree with.
-                result.fAnswersDiffer = step.at("boxes") != it->second->at("boxes") ||
-                                        step.at("problem") != it->second->at("problem");
-                ComparePictures(step, folderA, *it->second, folderB, &result);
-            }
-            comparison.steps.push_back(result);
+            const auto it = stepsB.find({result.configKey, result.stepKey});
+            if (it == stepsB.end())
+                continue;
+            result.pStepB = it->second;
+            stepsB.erase(it);
+            // A step that could not be driven as planned has no answer to agree with.
+            result.fAnswersDiffer = step.at("boxes") != result.pStepB->at("boxes") ||
+                                    step.at("problem") != result.pStepB->at("problem");
+            ComparePictures(step, folderA, *result.pStepB, folderB, &result);
         }
     }
     for (const json& configuration : recordB.at("configurations")) {
-        const std::string configKey = configuration.at("key").get<std::string>();
         for (const json& step : configuration.at("steps")) {
-            if (seenInA.count({configKey, step.at("key").get<std::string>()}))
-                continue;
-            StepComparison result;
-            result.configKey = configKey;
-            result.configTitle = configuration.at("title").get<std::string>();
-            result.stepKey = step.at("key").get<std::string>();
-            result.stepTitle = step.at("title").get<std::string>();
-            result.pStepB = &step;
-            comparison.steps.push_back(result);
+            if (stepsB.count({configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}))
+                add(configuration, step).pStepB = &step;
         }
     }
     return comparison;

@@ -64,8 +64,7 @@ public:
     }
     const json* Count(const json& parent, const char* pszKey, const std::string& where)
     {
-        const json* pValue = Field(parent, pszKey, where, json::value_t::number_unsigned, "a whole number");
-        return pValue;
+        return Field(parent, pszKey, where, json::value_t::number_unsigned, "a whole number");
     }
     void Fail(const std::string& what)
     {
@@ -119,16 +118,24 @@ bool IsSafeRelativePath(const std::string& file)
     }
 }
 
-void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
+// A configuration or a step: an object with a key that is not empty and a title.
+bool CheckKeyAndTitle(CChecker* pCheck, const json& item, const std::string& where)
 {
-    if (!step.is_object()) {
+    if (!item.is_object()) {
         pCheck->Fail(where + " is not an object");
-        return;
+        return false;
     }
-    const json* pKey = pCheck->String(step, "key", where);
+    const json* pKey = pCheck->String(item, "key", where);
     if (pKey && pKey->get_ref<const std::string&>().empty())
         pCheck->Fail(where + ".key is empty");
-    pCheck->String(step, "title", where);
+    pCheck->String(item, "title", where);
+    return !pCheck->Failed();
+}
+
+void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
+{
+    if (!CheckKeyAndTitle(pCheck, step, where))
+        return;
     pCheck->Array(step, "commands", where);
     pCheck->Array(step, "entries", where);
     if (const json* pBoxes = pCheck->Array(step, "boxes", where)) {
@@ -171,14 +178,8 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
 
 void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where)
 {
-    if (!configuration.is_object()) {
-        pCheck->Fail(where + " is not an object");
+    if (!CheckKeyAndTitle(pCheck, configuration, where))
         return;
-    }
-    const json* pKey = pCheck->String(configuration, "key", where);
-    if (pKey && pKey->get_ref<const std::string&>().empty())
-        pCheck->Fail(where + ".key is empty");
-    pCheck->String(configuration, "title", where);
     if (const json* pOptions = pCheck->Array(configuration, "options", where)) {
         for (const json& option : *pOptions) {
             if (!option.is_string())
