@@ -74,6 +74,7 @@ private:
     std::set<std::string>* m_pPicturesWritten;
     e2e::Program m_program;
     bool m_fRunning = false;
+    std::string m_ending;  // why the program stopped before the end, once it has
 };
 
 template <typename Done, typename Dialog>
@@ -316,16 +317,21 @@ void ConfigurationRunner::Recover()
     }
     HWND hwndMain = m_program.MainWindow();
     DWORD_PTR result = 0;
-    if (!hwndMain || !SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
-        m_program.Kill();
-        m_fRunning = false;
+    if (m_program.HasExited()) {
+        m_ending = "the program ended before the tour was done";
+    } else if (!hwndMain || !SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
+        m_ending = "the program did not answer and was ended by the tour";
+    } else {
+        return;
     }
+    m_program.Kill();
+    m_fRunning = false;
 }
 
 std::string ConfigurationRunner::Finish()
 {
     if (!m_fRunning)
-        return "the program was ended by the tour after a step failed";
+        return m_ending;
     m_fRunning = false;
     DWORD dwExitCode = 0;
     if (!m_program.CloseMainWindow() || !m_program.WaitForExit(e2e::c_msExitTimeout, &dwExitCode))
