@@ -66,7 +66,9 @@ private:
     bool AnswerBox(HWND hwndBox, json* pStep, std::string* pProblem);
     bool RunCommand(const Action& action, json* pStep, std::string* pProblem);
     bool ClickColumn(int column, std::string* pProblem);
-    json TakePicture();
+    // Null, with *pProblem, when the list view cannot be seen whole on the screen.
+    json TakePicture(std::string* pProblem);
+    bool IsListViewInSight(HWND hwndListView) const;
     // After a failed step: answer what is left open; a program that does not answer is ended.
     void Recover();
 
@@ -74,6 +76,7 @@ private:
     std::set<std::string>* m_pPicturesWritten;
     e2e::Program m_program;
     bool m_fRunning = false;
+    std::string m_ending;  // why the program stopped before the end, once it has
 };
 
 template <typename Done, typename Dialog>
@@ -131,7 +134,9 @@ bool ConfigurationRunner::StartProgram(const std::wstring& exe, const Configurat
         Recover();
         return false;
     }
-    (*pStep)["picture"] = TakePicture();
+    (*pStep)["picture"] = TakePicture(&problem);
+    if (!problem.empty())
+        (*pStep)["problem"] = problem;
     return true;
 }
 
@@ -249,21 +254,52 @@ bool ConfigurationRunner::ClickColumn(int column, std::string* pProblem)
     return true;
 }
 
-json ConfigurationRunner::TakePicture()
+// The picture is read from the screen: the list view's corners and middle must show the
+// program's own windows, not another's (a console, say).
+bool ConfigurationRunner::IsListViewInSight(HWND hwndListView) const
+{
+    RECT rc;
+    if (!GetClientRect(hwndListView, &rc) || rc.right <= 2 || rc.bottom <= 2)
+        return false;
+    const POINT points[] = {{1, 1}, {rc.right - 2, 1}, {1, rc.bottom - 2}, {rc.right - 2, rc.bottom - 2},
+                            {rc.right / 2, rc.bottom / 2}};
+    for (POINT pt : points) {
+        ClientToScreen(hwndListView, &pt);
+        DWORD dwProcessId = 0;
+        GetWindowThreadProcessId(WindowFromPoint(pt), &dwProcessId);
+        if (dwProcessId != m_program.ProcessId())
+            return false;
+    }
+    return true;
+}
+
+json ConfigurationRunner::TakePicture(std::string* pProblem)
 {
     HWND hwndMain = m_program.MainWindow();
     HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    if (!hwndListView)
+    if (!hwndListView) {
+        *pProblem = "no list view to take a picture of";
         return nullptr;
+    }
     WaitForInputIdle(m_program.ProcessHandle(), 2000);
+    if (!IsListViewInSight(hwndListView)) {
+        SetForegroundWindow(hwndMain);
+        WaitForInputIdle(m_program.ProcessHandle(), 2000);
+        if (!IsListViewInSight(hwndListView)) {
+            *pProblem = "the list view is not in sight on the screen: no picture";
+            return nullptr;
+        }
+    }
     // Painting follows once the program is idle: take the picture when two in a row agree.
     int cx = 0;
     int cy = 0;
     std::vector<COLORREF> shown;
     std::vector<COLORREF> previous;
     for (int i = 0; i < 25; ++i) {
-        if (!e2e::CaptureClient(hwndListView, &cx, &cy, &shown))
+        if (!e2e::CaptureClient(hwndListView, &cx, &cy, &shown)) {
+            *pProblem = "the screen could not be read";
             return nullptr;
+        }
         if (shown == previous)
             break;
         previous.swap(shown);
@@ -273,12 +309,16 @@ json ConfigurationRunner::TakePicture()
     for (size_t i = 0; i < shown.size(); ++i)
         pixels[i] = (GetRValue(shown[i]) << 16) | (GetGValue(shown[i]) << 8) | GetBValue(shown[i]);
     const std::string hash = PixelHash(cx, cy, pixels);
-    if (hash.empty())
+    if (hash.empty()) {
+        *pProblem = "the picture could not be hashed";
         return nullptr;
+    }
     const std::string file = "pictures/" + hash + ".png";
     if (!m_pPicturesWritten->count(hash)) {
-        if (!WritePng(m_outFolder + L"\\" + c_szPictures + L"\\" + e2e::Widen(hash) + L".png", cx, cy, pixels))
+        if (!WritePng(m_outFolder + L"\\" + c_szPictures + L"\\" + e2e::Widen(hash) + L".png", cx, cy, pixels)) {
+            *pProblem = "the picture could not be written";
             return nullptr;
+        }
         m_pPicturesWritten->insert(hash);
     }
     return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash}};
@@ -298,8 +338,12 @@ void ConfigurationRunner::RunStep(const Step& step, json* pStep)
             break;
         }
     }
-    if (m_fRunning)
-        (*pStep)["picture"] = TakePicture();
+    if (m_fRunning) {
+        std::string pictureProblem;
+        (*pStep)["picture"] = TakePicture(&pictureProblem);
+        if (problem.empty() && !pictureProblem.empty())
+            (*pStep)["problem"] = pictureProblem;
+    }
 }
 
 void ConfigurationRunner::Recover()
@@ -316,16 +360,21 @@ void ConfigurationRunner::Recover()
     }
     HWND hwndMain = m_program.MainWindow();
     DWORD_PTR result = 0;
-    if (!hwndMain || !SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
-        m_program.Kill();
-        m_fRunning = false;
+    if (m_program.HasExited()) {
+        m_ending = "the program ended before the tour was done";
+    } else if (!hwndMain || !SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
+        m_ending = "the program did not answer and was ended by the tour";
+    } else {
+        return;
     }
+    m_program.Kill();
+    m_fRunning = false;
 }
 
 std::string ConfigurationRunner::Finish()
 {
     if (!m_fRunning)
-        return "the program was ended by the tour after a step failed";
+        return m_ending;
     m_fRunning = false;
     DWORD dwExitCode = 0;
     if (!m_program.CloseMainWindow() || !m_program.WaitForExit(e2e::c_msExitTimeout, &dwExitCode))
