@@ -74,6 +74,16 @@ std::vector<BoxAnswer> AnswersOfStep(const nlohmann::json& step)
     return answers;
 }
 
+std::string AnswerKey(const nlohmann::json& step)
+{
+    static const std::regex s_handle("(^|\n)hbm = 0x(?!00000000)[0-9A-F]{8}(?=\n|$)");
+    nlohmann::json key = nlohmann::json::array();
+    for (const nlohmann::json& box : step.at("boxes"))
+        key.push_back({box.at("icon"), std::regex_replace(box.at("text").get<std::string>(), s_handle, "$1hbm = set")});
+    key.push_back(step.at("problem"));
+    return key.dump();
+}
+
 std::string AnswerWords(const std::vector<BoxAnswer>& answers)
 {
     if (answers.empty())

@@ -29,3 +29,8 @@ std::vector<BoxAnswer> AnswersOfStep(const nlohmann::json& step);
 
 // The answers as one line of words: "no box", "FALSE / no colour".
 std::string AnswerWords(const std::vector<BoxAnswer>& answers);
+
+// What two steps must share to answer alike: every box's icon and exact text, and the problem.
+// A bitmap handle ("hbm = 0x...") counts only as null or not: its value is the toured
+// process's own and differs from run to run.
+std::string AnswerKey(const nlohmann::json& step);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "driver/driver.h"
+#include "tour/answer.h"
 #include "tour/compare_page.h"
 #include "tour/html.h"
 #include "tour/png.h"
@@ -120,8 +121,7 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
             result.pStepB = it->second;
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
-            result.fAnswersDiffer = step.at("boxes") != result.pStepB->at("boxes") ||
-                                    step.at("problem") != result.pStepB->at("problem");
+            result.fAnswersDiffer = AnswerKey(step) != AnswerKey(*result.pStepB);
             ComparePictures(step, folderA, *result.pStepB, folderB, &result);
         }
     }

@@ -1,7 +1,7 @@
 // Comparing two tour records: steps are matched by configuration key and step key. A step's
-// answers are its boxes (icon and exact text) and its problem; its picture is compared by hash
-// first and pixel by pixel only when the hashes differ. Platform and program are shown, not
-// compared.
+// answers are its boxes (icon and exact text, see AnswerKey) and its problem; its picture is
+// compared by hash first and pixel by pixel only when the hashes differ. Platform and program
+// are shown, not compared.
 #pragma once
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "tour/answer.h"
 #include "tour/html.h"
 
 namespace {
@@ -35,11 +36,7 @@ std::vector<Row> RowsOf(const json& configurations)
     return rows;
 }
 
-// What must agree for two cells to count as alike: every box and the problem.
-std::string AnswerSignature(const json* pStep)
-{
-    return pStep ? pStep->at("boxes").dump() + pStep->at("problem").dump() : "absent";
-}
+std::string AnswerSignature(const json* pStep) { return pStep ? AnswerKey(*pStep) : "absent"; }
 
 std::string PictureSignature(const json* pStep)
 {

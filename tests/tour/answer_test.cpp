@@ -62,4 +62,36 @@ TEST(Answer, AStepJoinsItsBoxesInOrderAndSaysWhenThereIsNone)
     EXPECT_EQ(AnswerWords(AnswersOfStep(two)), "FALSE / no colour");
 }
 
+nlohmann::json StepWithBox(const char* pszIcon, const std::string& text, const nlohmann::json& problem = nullptr)
+{
+    return {{"boxes", {{{"icon", pszIcon}, {"text", text}}}}, {"problem", problem}};
+}
+
+TEST(Answer, StepsAnswerAlikeByIconTextAndProblemWithBitmapHandlesOnlyNullOrNot)
+{
+    const std::string report = "ulFlags = 0x00000001\nhbm = 0x%s\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = 0";
+    const auto image = [&report](const char* pszHandle) {
+        std::string text = report;
+        return text.replace(text.find("%s"), 2, pszHandle);
+    };
+    struct AlikeCase {
+        nlohmann::json a, b;
+        bool fAlike;
+    };
+    const AlikeCase cases[] = {
+        {StepWithBox("information", image("0001002A")), StepWithBox("information", image("0A05003C")), true},
+        {StepWithBox("information", image("0001002A")), StepWithBox("information", image("00000000")), false},
+        {StepWithBox("information", "ulFlags = 0x10000000\nhbm = 0x00C0FFEE"),
+         StepWithBox("information", "ulFlags = 0x10000000\nhbm = 0x0BADF00D"), true},
+        // Only the report's own line is a handle; the same digits elsewhere are text.
+        {StepWithBox("information", "path hbm = 0x0001002A"), StepWithBox("information", "path hbm = 0x0A05003C"), false},
+        {StepWithBox("information", "No Background colour"), StepWithBox("warning", "No Background colour"), false},
+        {StepWithBox("information", "No Background colour"),
+         StepWithBox("information", "No Background colour", "dialog not driven"), false},
+        {StepWithBox("information", "Answer"), {{"boxes", nlohmann::json::array()}, {"problem", nullptr}}, false},
+    };
+    for (const AlikeCase& c : cases)
+        EXPECT_EQ(AnswerKey(c.a) == AnswerKey(c.b), c.fAlike) << c.a.dump() << " against " << c.b.dump();
+}
+
 }  // namespace

@@ -82,6 +82,15 @@ TEST_F(CompareTest, AnAnswerDiffersByTextIconOrProblem)
     EXPECT_EQ(Differences(), (std::set<std::string>{"one/step-1 answers", "two/start answers", "two/step-2 answers"}));
 }
 
+TEST_F(CompareTest, ABitmapHandleOfAnotherValueIsTheSameAnswer)
+{
+    StepOf(m_a, 0, 1)["boxes"][0]["text"] = "ulFlags = 0x10000000\nhbm = 0x0001002A";
+    StepOf(m_b, 0, 1)["boxes"][0]["text"] = "ulFlags = 0x10000000\nhbm = 0x00C4003E";
+    StepOf(m_a, 1, 1)["boxes"][0]["text"] = "ulFlags = 0x10000000\nhbm = 0x0001002A";
+    StepOf(m_b, 1, 1)["boxes"][0]["text"] = "ulFlags = 0x10000000\nhbm = 0x00000000";
+    EXPECT_EQ(Differences(), (std::set<std::string>{"two/step-1 answers"}));
+}
+
 TEST_F(CompareTest, ABoxMoreOrLessIsADifferentAnswer)
 {
     StepOf(m_b, 0, 2)["boxes"].push_back({{"icon", "information"}, {"text", "Answer 2"}});
