@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/texts.h"
-#include "e2e/fixture_files.h"
+#include "driver/texts.h"
+#include "driver/fixture_files.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
@@ -20,7 +20,7 @@ namespace e2e {
 
 namespace {
 
-const wchar_t c_szWhite[] = L"Background colour is 255,255,255";
+const std::wstring c_whiteReport = BackgroundColourText(255, 255, 255);
 // The most the name and URL edits are read with: MAX_PATH less the terminator.
 constexpr size_t c_cchEntryMax = MAX_PATH - 1;
 constexpr COLORREF c_clrFixture = RGB(0x30, 0xA0, 0x50);
@@ -33,7 +33,7 @@ Step Info(const std::wstring& text, Owner owner = Owner::Main)
 }
 
 // The program still answers a query, then closes normally.
-void AppendEnd(std::vector<Step>* pSteps, const std::wstring& colourReport = c_szWhite)
+void AppendEnd(std::vector<Step>* pSteps, const std::wstring& colourReport = c_whiteReport)
 {
     pSteps->push_back(Command(IDM_BKCOLOR_GET));
     pSteps->push_back(Info(colourReport));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/driver.h"
+#include "driver/driver.h"
 
 namespace e2e {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/fixture_files.h"
+#include "driver/fixture_files.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 #include "res/resource.h"

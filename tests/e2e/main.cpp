@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/capture.h"
-#include "e2e/driver.h"
+#include "driver/capture.h"
+#include "driver/driver.h"
 #include "e2e/suite.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "driver/texts.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 
@@ -41,7 +42,7 @@ TEST_F(MissingManifest, StartsWithTheManifestOff)
     for (bool fMessages : {true, false}) {
         SCOPED_TRACE(fMessages ? "messages on" : "messages off");
         RunScenario(ProgramPath(), {false, fMessages},
-                    {"NoManifest", {}, {MainWindowShows(), Command(1402), ExpectBox(L"Background colour is 255,255,255",
+                    {"NoManifest", {}, {MainWindowShows(), Command(1402), ExpectBox(BackgroundColourText(255, 255, 255),
                                                                                     Icon::Information),
                                         CloseMain(), ExpectExit(0)}},
                     m_files);

@@ -5,14 +5,13 @@
 
 #include <sstream>
 
+#include "driver/texts.h"
+
 namespace e2e {
 
 namespace {
 
 constexpr wchar_t c_szTitle[] = L"Tarnwell";
-constexpr wchar_t c_szNoInterface[] =
-    L"No IListView interface found - falling back to sending window messages. "
-    L"To avoid this warning, run without /messages:off.";
 constexpr int c_idListView = 100;
 // Long enough for a click or a command that shows nothing; a send that takes longer is
 // waiting in a box the step did not expect.

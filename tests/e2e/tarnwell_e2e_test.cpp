@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "e2e/texts.h"
+#include "driver/texts.h"
 #include "e2e/scenario.h"
 #include "common/test_files.h"
 #include "e2e/suite.h"
@@ -64,8 +64,8 @@ const std::vector<Scenario>& Scenarios()
 
         // Queries and clearing commands, as Wine's control answers them.
         {"BackgroundColourQueries", {},
-         Then({Command(IDM_BKCOLOR_GET), Info(L"Background colour is 255,255,255"),
-               QuietCommand(IDM_BKCOLOR_CLEAR), Command(IDM_BKCOLOR_GET), Info(L"No Background colour")})},
+         Then({Command(IDM_BKCOLOR_GET), Info(BackgroundColourText(255, 255, 255)),
+               QuietCommand(IDM_BKCOLOR_CLEAR), Command(IDM_BKCOLOR_GET), Info(c_szNoBackgroundColour)})},
         {"ImageCommandsRejectedByWine", {},
          Then({Command(IDM_BITMAP_NULL), Info(c_szSetBkImageFalse), Command(IDM_URL_NULL), Info(c_szSetBkImageFalse),
                Command(IDM_IMAGE_CLEAR), Info(c_szSetBkImageFalse), Command(IDM_IMAGE_GET), Info(c_szGetBkImageFalse),
@@ -73,14 +73,14 @@ const std::vector<Scenario>& Scenarios()
                Info(c_szGetBkImageFalse)})},
         // The selected-column colour goes by IListView alone, which Wine does not offer.
         {"ColumnQueries", {},
-         Then({Command(IDM_COLUMN_GETSELECTED), Info(L"No column selected"), Command(IDM_SORTCOLOR_CLEAR),
-               Info(L"SetSortColor returned FALSE"), Command(IDM_SORTCOLOR_GET),
-               Info(L"Default Selected Column colour")})},
+         Then({Command(IDM_COLUMN_GETSELECTED), Info(c_szNoColumnSelected), Command(IDM_SORTCOLOR_CLEAR),
+               Info(c_szSetSortColorFalse), Command(IDM_SORTCOLOR_GET),
+               Info(c_szDefaultColumnColour)})},
         {"ColumnClicksSelectAndDeselect", {},
          Then({QuietCommand(IDM_VIEW_DETAILS), ClickColumn(1), Command(IDM_COLUMN_GETSELECTED),
-               Info(L"Selected column is 1"), ClickColumn(2), Command(IDM_COLUMN_GETSELECTED),
-               Info(L"Selected column is 2"), ClickColumn(2), Command(IDM_COLUMN_GETSELECTED),
-               Info(L"No column selected")})},
+               Info(SelectedColumnText(1)), ClickColumn(2), Command(IDM_COLUMN_GETSELECTED),
+               Info(SelectedColumnText(2)), ClickColumn(2), Command(IDM_COLUMN_GETSELECTED),
+               Info(c_szNoColumnSelected)})},
 
         // Commands that report nothing, seen by their effect on the control.
         {"ViewStyleAndWindowCommands", {},
@@ -94,7 +94,7 @@ const std::vector<Scenario>& Scenarios()
                ExpectStyle(LVS_TYPEMASK, LVS_SMALLICON), QuietCommand(IDM_STYLE_ICONS),
                ExpectStyle(LVS_TYPEMASK, LVS_ICON), QuietCommand(IDM_TRANSPARENT_SET),
                ExpectExStyle(LVS_EX_TRANSPARENTBKGND, LVS_EX_TRANSPARENTBKGND), Command(IDM_BKCOLOR_GET),
-               Info(L"No Background colour"), QuietCommand(IDM_TRANSPARENT_CLEAR),
+               Info(c_szNoBackgroundColour), QuietCommand(IDM_TRANSPARENT_CLEAR),
                ExpectExStyle(LVS_EX_TRANSPARENTBKGND, 0), QuietCommand(IDM_WINDOW_DISABLE), ExpectEnabled(false),
                QuietCommand(IDM_WINDOW_ENABLE), ExpectEnabled(true), QuietCommand(IDM_WINDOW_REDRAW)})},
 
@@ -105,29 +105,29 @@ const std::vector<Scenario>& Scenarios()
                SetText(IDC_RED, L"10"), SetText(IDC_GREEN, L"300"), SetText(IDC_BLUE, L"5"), Press(IDOK),
                ExpectFocus(IDC_GREEN), SetText(IDC_GREEN, L"20"), SetText(IDC_BLUE, L"256"), Press(IDOK),
                ExpectFocus(IDC_BLUE), SetText(IDC_BLUE, L"30"), Press(IDOK), DialogClosed(),
-               Command(IDM_BKCOLOR_GET), Info(L"Background colour is 10,20,30"),
+               Command(IDM_BKCOLOR_GET), Info(BackgroundColourText(10, 20, 30)),
                // The control paints the new colour once it is redrawn.
                QuietCommand(IDM_WINDOW_REDRAW), ExpectPixel(2, 2, RGB(10, 20, 30)),
                // Reopened, it shows the colour accepted last; Cancel changes nothing.
                OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption), ExpectText(IDC_RED, L"10"),
                ExpectText(IDC_GREEN, L"20"), ExpectText(IDC_BLUE, L"30"), SetText(IDC_RED, L"0"),
                SetText(IDC_GREEN, L"255"), SetText(IDC_BLUE, L"0"), Press(IDCANCEL), DialogClosed(),
-               Command(IDM_BKCOLOR_GET), Info(L"Background colour is 10,20,30"),
+               Command(IDM_BKCOLOR_GET), Info(BackgroundColourText(10, 20, 30)),
                // Escape and the close button cancel too; Enter is OK.
                OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption), SetText(IDC_RED, L"1"), PressKey(VK_ESCAPE),
                DialogClosed(), OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption), ExpectText(IDC_RED, L"10"),
                SetText(IDC_RED, L"2"), CloseDialogByCaption(), DialogClosed(), Command(IDM_BKCOLOR_GET),
-               Info(L"Background colour is 10,20,30"), OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption),
+               Info(BackgroundColourText(10, 20, 30)), OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption),
                ExpectText(IDC_RED, L"10"), SetText(IDC_RED, L"0"), SetText(IDC_GREEN, L"255"), SetText(IDC_BLUE, L"0"),
-               PressKey(VK_RETURN), DialogClosed(), Command(IDM_BKCOLOR_GET), Info(L"Background colour is 0,255,0")})},
+               PressKey(VK_RETURN), DialogClosed(), Command(IDM_BKCOLOR_GET), Info(BackgroundColourText(0, 255, 0))})},
         {"SelectedColumnColourDialog", {},
          Then({OpenDialog(IDM_BKCOLOR_SET, c_szColourCaption), SetText(IDC_RED, L"1"), SetText(IDC_GREEN, L"2"),
                SetText(IDC_BLUE, L"3"), Press(IDOK), DialogClosed(),
                // Its own memory: empty on first showing, though the other dialog holds a colour.
                OpenDialog(IDM_SORTCOLOR_SET, c_szColourCaption), ExpectFocus(IDC_RED), ExpectText(IDC_RED, L""),
                SetText(IDC_RED, L"40"), SetText(IDC_GREEN, L"50"), SetText(IDC_BLUE, L"60"), PressThenBox(IDOK),
-               Info(L"SetSortColor returned FALSE", Owner::Dialog), DialogClosed(), Command(IDM_SORTCOLOR_GET),
-               Info(L"Default Selected Column colour"),
+               Info(c_szSetSortColorFalse, Owner::Dialog), DialogClosed(), Command(IDM_SORTCOLOR_GET),
+               Info(c_szDefaultColumnColour),
                // The rejected colour is still remembered.
                OpenDialog(IDM_SORTCOLOR_SET, c_szColourCaption), ExpectText(IDC_RED, L"40"),
                ExpectText(IDC_GREEN, L"50"), ExpectText(IDC_BLUE, L"60"), Press(IDCANCEL), DialogClosed()})},

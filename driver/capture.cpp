@@ -1,8 +1,8 @@
-#include "e2e/capture.h"
+#include "driver/capture.h"
 
 #include <cstdio>
 
-#include "e2e/driver.h"
+#include "driver/driver.h"
 
 namespace e2e {
 

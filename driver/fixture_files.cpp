@@ -1,4 +1,4 @@
-#include "e2e/fixture_files.h"
+#include "driver/fixture_files.h"
 
 #include <cstring>
 #include <vector>

@@ -67,6 +67,7 @@ public:
     // Starts exe (a Windows path) with the arguments quoted into a real command line.
     bool Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError);
     DWORD ProcessId() const { return m_pi.dwProcessId; }
+    HANDLE ProcessHandle() const { return m_pi.hProcess; }
     DWORD ThreadId() const { return m_pi.dwThreadId; }
     bool HasExited() const;
 

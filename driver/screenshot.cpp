@@ -1,4 +1,4 @@
-#include "e2e/driver.h"
+#include "driver/driver.h"
 
 namespace e2e {
 

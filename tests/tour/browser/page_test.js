@@ -1,0 +1,91 @@
+// Opens the tour's index.html and compare.html in headless Chromium at 1280 pixels, as a reader
+// would, and checks: every picture has loaded, the matrix has one row per step and one column
+// per configuration, nothing scrolls sideways. Saves a screenshot of each page.
+// Usage: node page_test.js --index=<index.html> --record=<record.json>
+//          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json> --screenshots=<folder>
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { chromium } = require('playwright-core');
+
+const args = Object.fromEntries(process.argv.slice(2).map((arg) => {
+    const i = arg.indexOf('=');
+    return [arg.slice(2, i), arg.slice(i + 1)];
+}));
+
+// Debian's chromium, wherever PATH has it.
+function findChromium() {
+    for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+        const candidate = path.join(folder, 'chromium');
+        try {
+            fs.accessSync(candidate, fs.constants.X_OK);
+            return candidate;
+        } catch (e) { /* not here */ }
+    }
+    throw new Error('chromium not found on PATH (scripts/setup installs it)');
+}
+
+function recordShape(...files) {
+    const configurations = new Set();
+    const steps = new Set();
+    for (const file of files) {
+        const record = JSON.parse(fs.readFileSync(file, 'utf8'));
+        for (const configuration of record.configurations) {
+            configurations.add(configuration.key);
+            for (const step of configuration.steps)
+                steps.add(step.key);
+        }
+    }
+    return { configurations: configurations.size, steps: steps.size };
+}
+
+async function checkPage(browser, file, shape, screenshot, failures) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+    const seen = await page.evaluate(() => ({
+        images: Array.from(document.images).map((img) => ({ src: img.getAttribute('src'), ok: img.complete && img.naturalWidth > 0 })),
+        rows: document.querySelectorAll('table.matrix > tbody > tr').length,
+        columns: document.querySelectorAll('table.matrix > thead th.config').length,
+        scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth,
+        height: document.documentElement.scrollHeight,
+    }));
+    const name = path.basename(file);
+    const fail = (what) => failures.push(`${name}: ${what}`);
+    if (seen.images.length === 0)
+        fail('no pictures on the page');
+    for (const img of seen.images.filter((i) => !i.ok))
+        fail(`picture not loaded: ${img.src}`);
+    if (seen.rows !== shape.steps)
+        fail(`${seen.rows} matrix rows for ${shape.steps} steps`);
+    if (seen.columns !== shape.configurations)
+        fail(`${seen.columns} configuration columns for ${shape.configurations} configurations`);
+    if (seen.scrollWidth > seen.clientWidth)
+        fail(`scrolls sideways at 1280 pixels: ${seen.scrollWidth} wide`);
+    // A very long page is cut where Chromium stops drawing one picture of it.
+    const clipHeight = Math.min(seen.height, 16000);
+    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1280, height: clipHeight }, fullPage: true });
+    console.log(`${name}: ${seen.images.length} pictures loaded, ${seen.rows} rows, ${seen.columns} configurations, ` +
+                `${seen.scrollWidth} of 1280 pixels wide; screenshot ${screenshot}`);
+    await page.close();
+}
+
+(async () => {
+    const failures = [];
+    const browser = await chromium.launch({ executablePath: findChromium() });
+    try {
+        await checkPage(browser, args.index, recordShape(args.record),
+                        path.join(args.screenshots, 'tour-index.png'), failures);
+        await checkPage(browser, args.compare, recordShape(args['record-a'], args['record-b']),
+                        path.join(args.screenshots, 'tour-compare.png'), failures);
+    } finally {
+        await browser.close();
+    }
+    for (const failure of failures)
+        console.error(`FAILED ${failure}`);
+    process.exit(failures.length === 0 ? 0 : 1);
+})().catch((e) => {
+    console.error(e);
+    process.exit(1);
+});

@@ -1,0 +1,254 @@
+// The comparison on the tour run's own record, through tarnwell-tour.exe as a user runs it:
+// against the kept reference, against a copy with one answer and one picture changed, and
+// against files that are no record.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <set>
+
+#include "common/test_files.h"
+#include "driver/driver.h"
+#include "text_file.h"
+#include "tour/compare.h"
+#include "tour/png.h"
+#include "tour/record_read.h"
+#include "tour_paths.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct TourResult {
+    DWORD dwExitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+HANDLE InheritableFile(const std::wstring& path)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Runs tarnwell-tour.exe with the arguments, its output and errors caught in files.
+TourResult RunTour(const std::vector<std::wstring>& args)
+{
+    TourResult result;
+    TestFolder folder;
+    std::wstring line = L"\"" + g_tourPaths.tourExe + L"\"";
+    for (const std::wstring& arg : args)
+        line += L" \"" + arg + L"\"";
+    HANDLE hOut = InheritableFile(folder.File(L"out.txt"));
+    HANDLE hErr = InheritableFile(folder.File(L"err.txt"));
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = hOut;
+    si.hStdError = hErr;
+    PROCESS_INFORMATION pi = {};
+    const BOOL fStarted =
+        CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    CloseHandle(hOut);
+    CloseHandle(hErr);
+    EXPECT_TRUE(fStarted) << e2e::Narrow(line) << ": error " << GetLastError();
+    if (!fStarted)
+        return result;
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    GetExitCodeProcess(pi.hProcess, &result.dwExitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    result.out = ReadText(folder.File(L"out.txt"));
+    result.err = ReadText(folder.File(L"err.txt"));
+    return result;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+json LoadOrFail(const std::wstring& folder)
+{
+    json record;
+    std::wstring path, error;
+    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << e2e::Narrow(error);
+    return record;
+}
+
+std::set<std::string> DifferingSteps(const Comparison& comparison)
+{
+    std::set<std::string> found;
+    for (const StepComparison& step : comparison.steps) {
+        const std::string name = step.configKey + " / " + step.stepKey;
+        if (!InBoth(step))
+            found.insert(name + (step.pStepA ? " only in A" : " only in B"));
+        if (step.fAnswersDiffer)
+            found.insert(name + " answers");
+        if (step.fPicturesDiffer)
+            found.insert(name + " pictures");
+    }
+    return found;
+}
+
+// The lines under a heading of the printed summary ("answers differ:" and its indented lines).
+std::vector<std::string> SummaryList(const std::string& out, const std::string& heading)
+{
+    std::vector<std::string> lines;
+    const size_t iHeading = out.find("\n" + heading + ":");
+    if (iHeading == std::string::npos)
+        return {"(no heading " + heading + ")"};
+    size_t i = out.find('\n', iHeading + 1) + 1;
+    while (out.compare(i, 2, "  ") == 0) {
+        const size_t iEnd = out.find('\n', i);
+        lines.push_back(out.substr(i + 2, iEnd - i - 2));
+        i = iEnd + 1;
+    }
+    return lines;
+}
+
+bool WriteRecordFile(const json& record, const std::wstring& folder)
+{
+    const std::string text = record.dump(2);
+    return WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end()));
+}
+
+bool CopyRecordFolder(const json& record, const std::wstring& from, const std::wstring& to)
+{
+    for (const std::wstring& folder : {to, to + L"\\pictures"})
+        CreateDirectoryW(folder.c_str(), nullptr);
+    for (const json& configuration : record["configurations"]) {
+        for (const json& step : configuration["steps"]) {
+            if (step["picture"].is_null())
+                continue;
+            const std::string file = step["picture"]["file"].get<std::string>();
+            const std::wstring target = PicturePath(to, file);
+            CreateDirectoryW(RecordFolder(target).c_str(), nullptr);
+            if (!CopyFileW(PicturePath(from, file).c_str(), target.c_str(), FALSE))
+                return false;
+        }
+    }
+    return WriteRecordFile(record, to);
+}
+
+class RecordComparison : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_tourPaths.record.empty() || g_tourPaths.reference.empty() || g_tourPaths.tourExe.empty() ||
+                     g_tourPaths.work.empty())
+            << "run with --record= --reference= --tour-exe= --work=";
+        m_fresh = LoadOrFail(g_tourPaths.record);
+        ASSERT_FALSE(m_fresh.is_null());
+        ASSERT_FALSE(m_fresh["configurations"].empty());
+    }
+
+    json m_fresh;
+};
+
+TEST_F(RecordComparison, TheFreshRecordAgreesWithTheKeptReference)
+{
+    const json reference = LoadOrFail(g_tourPaths.reference);
+    ASSERT_FALSE(reference.is_null());
+    const Comparison comparison =
+        CompareRecords(m_fresh, g_tourPaths.record, reference, g_tourPaths.reference);
+    EXPECT_EQ(DifferingSteps(comparison), std::set<std::string>());
+
+    const TourResult result = RunTour({L"/compare:" + g_tourPaths.record + L"," + g_tourPaths.reference,
+                                       L"/out:" + g_tourPaths.work + L"\\reference"});
+    EXPECT_EQ(result.dwExitCode, 0u) << result.out << result.err;
+    EXPECT_NE(result.out.find("the records agree"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(Exists(g_tourPaths.work + L"\\reference\\compare.html"));
+}
+
+TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExactlyThoseSteps)
+{
+    json changed = m_fresh;
+    json& configurations = changed["configurations"];
+    // The first step with a box, in the first configuration; a picture in the last configuration.
+    json* pAnswerStep = nullptr;
+    for (json& step : configurations.front()["steps"]) {
+        if (!step["boxes"].empty()) {
+            pAnswerStep = &step;
+            break;
+        }
+    }
+    ASSERT_NE(pAnswerStep, nullptr);
+    json* pPictureStep = nullptr;
+    for (json& step : configurations.back()["steps"]) {
+        if (!step["picture"].is_null() && step["key"] != (*pAnswerStep)["key"]) {
+            pPictureStep = &step;
+            break;
+        }
+    }
+    ASSERT_NE(pPictureStep, nullptr);
+    (*pAnswerStep)["boxes"][0]["text"] = (*pAnswerStep)["boxes"][0]["text"].get<std::string>() + " (changed)";
+
+    const std::wstring copy = g_tourPaths.work + L"\\changed";
+    CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
+    ASSERT_TRUE(CopyRecordFolder(changed, g_tourPaths.record, copy));
+    json& picture = (*pPictureStep)["picture"];
+    const std::wstring picturePath = PicturePath(copy, picture["file"].get<std::string>());
+    int cx = 0, cy = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPng(picturePath, &cx, &cy, &pixels));
+    pixels[pixels.size() / 2] ^= 0x00FFFFFF;
+    ASSERT_TRUE(WritePng(picturePath, cx, cy, pixels));
+    picture["hash"] = PixelHash(cx, cy, pixels);
+    ASSERT_TRUE(WriteRecordFile(changed, copy));
+
+    const std::string answerName = configurations.front()["key"].get<std::string>() + " / " +
+                                   (*pAnswerStep)["key"].get<std::string>();
+    const std::string pictureName = configurations.back()["key"].get<std::string>() + " / " +
+                                    (*pPictureStep)["key"].get<std::string>();
+    const json reloaded = LoadOrFail(copy);
+    EXPECT_EQ(DifferingSteps(CompareRecords(m_fresh, g_tourPaths.record, reloaded, copy)),
+              (std::set<std::string>{answerName + " answers", pictureName + " pictures"}));
+
+    const std::wstring page = g_tourPaths.work + L"\\changed-page";
+    const TourResult result = RunTour({L"/compare:" + g_tourPaths.record + L"," + copy, L"/out:" + page});
+    EXPECT_EQ(result.dwExitCode, 1u) << result.out << result.err;
+    const std::vector<std::string> answers = SummaryList(result.out, "answers differ");
+    const std::vector<std::string> pictures = SummaryList(result.out, "pictures differ");
+    ASSERT_EQ(answers.size(), 1u) << result.out;
+    ASSERT_EQ(pictures.size(), 1u) << result.out;
+    EXPECT_EQ(answers[0].rfind(answerName + " (", 0), 0u) << answers[0];
+    EXPECT_EQ(pictures[0].rfind(pictureName + " (", 0), 0u) << pictures[0];
+    EXPECT_NE(pictures[0].find(": 1 pixel"), std::string::npos) << pictures[0];
+    EXPECT_NE(result.out.find("\nonly in A: none"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nonly in B: none"), std::string::npos) << result.out;
+    EXPECT_TRUE(Exists(page + L"\\compare.html"));
+}
+
+TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWritten)
+{
+    TestFolder folder;
+    const std::string text = ReadText(g_tourPaths.record + L"\\record.json");
+    ASSERT_FALSE(text.empty());
+    json otherFormat = m_fresh;
+    otherFormat["format"] = 2;
+    struct BadCase {
+        const wchar_t* pszName;
+        std::string bytes;  // empty: the file does not exist
+        bool fFirst;        // given as A (else as B)
+    };
+    const BadCase cases[] = {
+        {L"truncated.json", text.substr(0, text.size() / 2), false},
+        {L"not-json.json", "tour record\n", true},
+        {L"other-format.json", otherFormat.dump(), false},
+        {L"missing.json", "", false},
+    };
+    for (const BadCase& c : cases) {
+        const std::wstring bad =
+            c.bytes.empty() ? folder.File(c.pszName) : folder.Write(c.pszName, std::vector<BYTE>(c.bytes.begin(), c.bytes.end()));
+        const std::wstring out = folder.File(std::wstring(L"out-") + c.pszName);
+        const std::wstring pair = c.fFirst ? bad + L"," + g_tourPaths.record : g_tourPaths.record + L"," + bad;
+        const TourResult result = RunTour({L"/compare:" + pair, L"/out:" + out});
+        EXPECT_EQ(result.dwExitCode, 2u) << e2e::Narrow(c.pszName);
+        EXPECT_NE(result.err.find(e2e::Narrow(bad)), std::string::npos) << e2e::Narrow(c.pszName) << ": " << result.err;
+        EXPECT_EQ(result.out, "") << e2e::Narrow(c.pszName);
+        EXPECT_FALSE(Exists(out)) << e2e::Narrow(c.pszName);
+    }
+}
+
+}  // namespace

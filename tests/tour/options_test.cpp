@@ -1,0 +1,83 @@
+// The tour's command line, in the program's own style.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "common/test_files.h"
+#include "tour/options.h"
+
+namespace {
+
+using tour::ParseOptions;
+using tour::TourOptions;
+
+TEST(TourOptions, AcceptedForms)
+{
+    const struct {
+        std::vector<std::wstring> args;
+        bool fHelp;
+        const wchar_t* pszExe;
+        const wchar_t* pszOut;
+        const wchar_t* pszA;
+        const wchar_t* pszB;
+    } rows[] = {
+        {{}, false, L"", L"", L"", L""},
+        {{L"/?"}, true, L"", L"", L"", L""},
+        {{L"-HELP"}, true, L"", L"", L"", L""},
+        {{L"/EXE:C:\\a b\\tarnwell.exe", L"/Out:D:\\out"}, false, L"C:\\a b\\tarnwell.exe", L"D:\\out", L"", L""},
+        // A value may hold colons of its own; the last of an option given twice counts.
+        {{L"/out:C:\\x", L"-out:C:\\y:z"}, false, L"", L"C:\\y:z", L"", L""},
+        {{L"/compare:C:\\a\\record.json,D:\\b"}, false, L"", L"", L"C:\\a\\record.json", L"D:\\b"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.empty() ? std::string("(none)") : std::string(row.args[0].begin(), row.args[0].end()));
+        TourOptions options;
+        std::wstring error;
+        ASSERT_TRUE(ParseOptions(row.args, &options, &error));
+        EXPECT_EQ(row.fHelp, options.fHelp);
+        EXPECT_EQ(row.pszExe, options.exe);
+        EXPECT_EQ(row.pszOut, options.outFolder);
+        EXPECT_EQ(*row.pszA != 0, options.fCompare);
+        EXPECT_EQ(row.pszA, options.compareA);
+        EXPECT_EQ(row.pszB, options.compareB);
+    }
+}
+
+TEST(TourOptions, RefusedFormsNameTheArgument)
+{
+    const std::vector<std::wstring> rows[] = {
+        {L"record.json"},          // a bare argument
+        {L"/exe"},                 // no value
+        {L"/out:"},                // an empty value
+        {L"/bogus:1"},             // no such option
+        {L"/compare:onlyone"},     // one record
+        {L"/compare:,B"},          // an empty side
+        {L"/?:x"},                 // help takes no value
+    };
+    for (const auto& args : rows) {
+        SCOPED_TRACE(std::string(args[0].begin(), args[0].end()));
+        TourOptions options;
+        options.exe = L"kept";
+        std::wstring error;
+        EXPECT_FALSE(ParseOptions(args, &options, &error));
+        EXPECT_NE(std::wstring::npos, error.find(args[0])) << "the message names the argument";
+        EXPECT_EQ(L"kept", options.exe) << "nothing taken from a refused command line";
+    }
+}
+
+TEST(TourOptions, CompareSplitsWhereBothRecordsExist)
+{
+    TestFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    // A folder name with a comma in it: the split is at the comma that leaves two existing paths.
+    const std::wstring a = folder.File(L"run,one");
+    const std::wstring b = folder.File(L"two");
+    ASSERT_TRUE(CreateDirectoryW(a.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(b.c_str(), nullptr));
+    TourOptions options;
+    std::wstring error;
+    ASSERT_TRUE(ParseOptions({L"/compare:" + a + L"," + b}, &options, &error));
+    EXPECT_EQ(a, options.compareA);
+    EXPECT_EQ(b, options.compareB);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// index.html as a reader meets it: texts escaped with their line breaks, the cells that differ
+// across a row marked, the same picture marked alike.
+#include <gtest/gtest.h>
+
+#include "common/test_files.h"
+#include "driver/driver.h"
+#include "record_fixture.h"
+#include "text_file.h"
+#include "tour/page.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The matrix rows of the page, each "<tr...</tr>".
+std::vector<std::string> MatrixRows(const std::string& html)
+{
+    std::vector<std::string> rows;
+    const size_t iBody = html.find("<tbody>");
+    const size_t iEnd = html.find("</tbody>");
+    for (size_t i = html.find("<tr", iBody); i != std::string::npos && i < iEnd; i = html.find("<tr", i + 1))
+        rows.push_back(html.substr(i, html.find("</tr>", i) - i));
+    return rows;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t c = 0;
+    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1))
+        ++c;
+    return c;
+}
+
+class PageTest : public ::testing::Test {
+protected:
+    std::string Write()
+    {
+        EXPECT_TRUE(SaveRecord(m_record, m_folder.Path()));
+        std::wstring error;
+        EXPECT_TRUE(WriteIndexPage(m_record, m_folder.Path(), &error)) << e2e::Narrow(error);
+        return ReadText(m_folder.File(L"index.html"));
+    }
+
+    TestFolder m_folder;
+    json m_record = MakeRecord(3, 3);
+};
+
+TEST_F(PageTest, BoxTextsAreEscapedWithTheirLineBreaks)
+{
+    StepOf(m_record, 1, 2)["boxes"][0]["text"] = "ulFlags <b> & \"x\"\nsecond line";
+    StepOf(m_record, 2, 1)["problem"] = "dialog <Set> not driven";
+    const std::string html = Write();
+    EXPECT_NE(html.find("<pre>[information] ulFlags &lt;b&gt; &amp; &quot;x&quot;\nsecond line</pre>"),
+              std::string::npos);
+    EXPECT_EQ(html.find("<b> &"), std::string::npos);
+    EXPECT_NE(html.find("not driven: dialog &lt;Set&gt; not driven"), std::string::npos);
+}
+
+TEST_F(PageTest, TheCellThatAnswersOtherwiseIsMarked)
+{
+    StepOf(m_record, 2, 1)["boxes"][0]["text"] = "Background colour is 1,2,3";
+    const std::vector<std::string> rows = MatrixRows(Write());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Count(rows[0], "class=\"odd\""), 0u);
+    EXPECT_EQ(Count(rows[2], "class=\"odd\""), 0u);
+    // The third configuration's cell, and only it: the other two agree.
+    EXPECT_EQ(Count(rows[1], "<td class=\"odd\">"), 1u);
+    EXPECT_LT(rows[1].find("Answer 1"), rows[1].find("<td class=\"odd\">"));
+    EXPECT_NE(rows[1].find("<td class=\"odd\"><span class=\"swatch\" style=\"background:#010203\"></span>colour 1,2,3"),
+              std::string::npos);
+    EXPECT_NE(rows[1].find("<tr class=\"differs\">"), std::string::npos);
+}
+
+TEST_F(PageTest, PictureMarksShowWhichPicturesAreTheSame)
+{
+    std::vector<uint32_t> pixels = PicturePixels(StepOf(m_record, 0, 2));
+    pixels[5] = 0x123456;
+    ASSERT_TRUE(SaveRecord(m_record, m_folder.Path()));
+    ASSERT_TRUE(ReplacePicture(&StepOf(m_record, 0, 2), m_folder.Path(), 8, 6, pixels));
+    StepOf(m_record, 1, 0)["picture"] = nullptr;
+    const std::vector<std::string> rows = MatrixRows(Write());
+    ASSERT_EQ(rows.size(), 3u);
+    // start: A, none, A; step-2: the first configuration's picture is the odd one out.
+    EXPECT_EQ(Count(rows[0], "title=\"picture A\">A</span>"), 2u);
+    EXPECT_EQ(Count(rows[0], "title=\"no picture\">&ndash;</span>"), 1u);
+    EXPECT_EQ(Count(rows[2], "<span class=\"pic odd\" title=\"picture A\">A</span>"), 1u);
+    EXPECT_EQ(Count(rows[2], "<span class=\"pic\" title=\"picture B\">B</span>"), 2u);
+    EXPECT_EQ(Count(rows[1], "odd"), 0u);
+}
+
+TEST_F(PageTest, EachPictureLinksToItsFileAtFullSize)
+{
+    StepOf(m_record, 0, 1)["picture"]["file"] = "pictures/a b#1.png";
+    const std::string html = Write();
+    EXPECT_NE(html.find("<a href=\"pictures/a%20b%231.png\"><img src=\"pictures/a%20b%231.png\" width=\"8\" "
+                        "height=\"6\""),
+              std::string::npos);
+    EXPECT_EQ(Count(html, "<img "), 9u);
+    EXPECT_NE(html.find("Windows 6.1.7601, Wine 8.0"), std::string::npos);
+    EXPECT_NE(html.find("tarnwell.exe, 45568 bytes"), std::string::npos);
+    EXPECT_EQ(Count(html, "COMCTL32 6.0.2600.2982"), 6u);  // the header's list and the matrix's columns
+}
+
+}  // namespace

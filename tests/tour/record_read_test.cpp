@@ -1,0 +1,128 @@
+// Loading a record: by file or folder, and every way a file can fail to be a record of this
+// format, each named in the message with the file.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/test_files.h"
+#include "driver/driver.h"
+#include "record_fixture.h"
+#include "tour/record_read.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
+
+TEST(RecordRead, LoadsFromTheFileOrItsFolder)
+{
+    TestFolder folder;
+    ASSERT_TRUE(SaveRecord(MakeRecord(2, 3), folder.Path()));
+    for (const std::wstring& arg : {folder.File(L"record.json"), folder.Path(), folder.Path() + L"\\"}) {
+        json record;
+        std::wstring path, error;
+        ASSERT_TRUE(LoadRecord(arg, &record, &path, &error)) << e2e::Narrow(error);
+        EXPECT_EQ(path, folder.File(L"record.json"));
+        EXPECT_EQ(record["configurations"].size(), 2u);
+        EXPECT_EQ(RecordFolder(path), folder.Path());
+    }
+}
+
+TEST(RecordRead, PicturePathsGoUnderTheRecordsFolder)
+{
+    EXPECT_EQ(PicturePath(L"C:\\tour", "pictures/a b.png"), L"C:\\tour\\pictures\\a b.png");
+    EXPECT_EQ(RecordFolder(L"Z:/work/build/tour-run/record.json"), L"Z:/work/build/tour-run");
+    EXPECT_EQ(RecordFolder(L"record.json"), L".");
+}
+
+// A record with one change that breaks it; what the message must say.
+struct BadRecordCase {
+    const char* pszName;
+    std::function<std::string()> bytes;
+    const char* pszWhy;
+};
+
+std::string WithChange(const std::function<void(json&)>& change)
+{
+    json record = MakeRecord(2, 2);
+    change(record);
+    return record.dump();
+}
+
+const std::vector<BadRecordCase>& BadRecordCases()
+{
+    static const std::vector<BadRecordCase> cases = {
+        {"empty file", [] { return std::string(); }, "not valid JSON"},
+        {"truncated", [] { const std::string t = MakeRecord(2, 2).dump(); return t.substr(0, t.size() / 2); },
+         "not valid JSON"},
+        {"not JSON", [] { return std::string("<html><body>tour</body></html>"); }, "not valid JSON"},
+        {"bad UTF-8 in a text", [] { return std::string("{\"format\":1,\"x\":\"\xC3\x28\"}"); }, "not valid JSON"},
+        {"an array", [] { return std::string("[1,2]"); }, "no format number"},
+        {"no format", [] { return WithChange([](json& r) { r.erase("format"); }); }, "no format number"},
+        {"format 2", [] { return WithChange([](json& r) { r["format"] = 2; }); }, "format 2;"},
+        {"format as text", [] { return WithChange([](json& r) { r["format"] = "1"; }); }, "format \"1\""},
+        {"format 1.5", [] { return WithChange([](json& r) { r["format"] = 1.5; }); }, "format 1.5"},
+        {"no configurations", [] { return WithChange([](json& r) { r.erase("configurations"); }); },
+         "configurations is missing"},
+        {"program size negative", [] { return WithChange([](json& r) { r["program"]["size"] = -1; }); },
+         "program.size is not a whole number"},
+        {"wine a number", [] { return WithChange([](json& r) { r["platform"]["wine"] = 8; }); },
+         "platform.wine is not a string or null"},
+        {"configuration keys twice",
+         [] { return WithChange([](json& r) { r["configurations"][1]["key"] = "one"; }); },
+         "configurations[1].key \"one\" is not unique"},
+        {"step keys twice", [] { return WithChange([](json& r) { StepOf(r, 1, 1)["key"] = "start"; }); },
+         "configurations[1].steps[1].key \"start\" is not unique"},
+        {"empty step key", [] { return WithChange([](json& r) { StepOf(r, 0, 1)["key"] = ""; }); },
+         "configurations[0].steps[1].key is empty"},
+        {"box text a number", [] { return WithChange([](json& r) { StepOf(r, 0, 1)["boxes"][0]["text"] = 7; }); },
+         "configurations[0].steps[1].boxes[0].text is not a string"},
+        {"no problem field", [] { return WithChange([](json& r) { StepOf(r, 0, 0).erase("problem"); }); },
+         "configurations[0].steps[0].problem is missing"},
+        {"picture outside the folder",
+         [] { return WithChange([](json& r) { StepOf(r, 0, 0)["picture"]["file"] = "../secret.png"; }); },
+         "inside the record's folder"},
+        {"picture at an absolute path",
+         [] { return WithChange([](json& r) { StepOf(r, 0, 0)["picture"]["file"] = "C:/tour/a.png"; }); },
+         "inside the record's folder"},
+        {"picture with backslashes",
+         [] { return WithChange([](json& r) { StepOf(r, 0, 0)["picture"]["file"] = "pictures\\a.png"; }); },
+         "inside the record's folder"},
+        {"picture without pixels", [] { return WithChange([](json& r) { StepOf(r, 1, 0)["picture"]["width"] = 0; }); },
+         "configurations[1].steps[0].picture has no pixels"},
+        {"picture without hash", [] { return WithChange([](json& r) { StepOf(r, 1, 0)["picture"].erase("hash"); }); },
+         "configurations[1].steps[0].picture.hash is missing"},
+    };
+    return cases;
+}
+
+TEST(RecordRead, EachBrokenRecordIsRefusedWithTheFileNamed)
+{
+    TestFolder folder;
+    for (const BadRecordCase& c : BadRecordCases()) {
+        const std::wstring file = folder.Write(L"record.json", Bytes(c.bytes()));
+        ASSERT_FALSE(file.empty());
+        json record = "untouched";
+        std::wstring path = L"untouched", error;
+        EXPECT_FALSE(LoadRecord(file, &record, &path, &error)) << c.pszName;
+        const std::string message = e2e::Narrow(error);
+        EXPECT_NE(message.find(e2e::Narrow(file)), std::string::npos) << c.pszName << ": " << message;
+        EXPECT_NE(message.find(c.pszWhy), std::string::npos) << c.pszName << ": " << message;
+        EXPECT_EQ(record, "untouched") << c.pszName;
+        EXPECT_EQ(path, L"untouched") << c.pszName;
+    }
+}
+
+TEST(RecordRead, AMissingFileOrAFolderWithoutARecordIsNamed)
+{
+    TestFolder folder;
+    json record;
+    std::wstring path, error;
+    EXPECT_FALSE(LoadRecord(folder.File(L"nothing.json"), &record, &path, &error));
+    EXPECT_EQ(error, folder.File(L"nothing.json") + L": no such file");
+    EXPECT_FALSE(LoadRecord(folder.Path(), &record, &path, &error));
+    EXPECT_EQ(error, folder.File(L"record.json") + L": no such file");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The record of the tour_run entry: complete, its pictures true to the list view, and its
+// answers those the end-to-end cases expect of Wine's control, which hands out no IListView,
+// so that every configuration answers as the message road does.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/driver.h"
+#include "driver/texts.h"
+#include "res/resource.h"
+#include "tour/platform_info.h"
+#include "tour/png.h"
+#include "tour/runner.h"
+#include "tour/steps.h"
+#include "tour/suite.h"
+
+namespace {
+
+using nlohmann::json;
+
+json LoadTheRecord()
+{
+    const std::wstring path = tour_test::RecordFolder() + L"\\record.json";
+    FILE* pFile = _wfopen(path.c_str(), L"rb");
+    if (!pFile)
+        return nullptr;
+    std::string text;
+    char buffer[65536];
+    for (size_t cb; (cb = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0;)
+        text.append(buffer, cb);
+    std::fclose(pFile);
+    return json::parse(text, nullptr, false);
+}
+
+class TourRecord : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_record = LoadTheRecord(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_record.is_object()) << "no readable record.json in " << e2e::Narrow(tour_test::RecordFolder());
+    }
+    static json s_record;
+};
+
+json TourRecord::s_record;
+
+// The steps as the tour plans them; the files' paths differ from run to run.
+std::vector<tour::Step> PlannedSteps()
+{
+    return tour::TourSteps({L"{bitmap}", L"{watermark}"});
+}
+
+TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
+{
+    EXPECT_EQ(tour::c_nRecordFormat, s_record["format"]);
+    // Taken in the same prefix as this test: the same Windows and Wine.
+    EXPECT_EQ(tour::WindowsVersion(), s_record["platform"]["windows"]);
+    EXPECT_EQ(tour::WineVersion(), s_record["platform"]["wine"]);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(tour_test::ProgramPath().c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ("tarnwell.exe", s_record["program"]["file"]);
+    EXPECT_EQ(data.nFileSizeLow, s_record["program"]["size"]);
+
+    const std::vector<tour::Step> planned = PlannedSteps();
+    const std::vector<tour::Configuration>& configurations = tour::Configurations();
+    const json& recorded = s_record["configurations"];
+    ASSERT_EQ(configurations.size(), recorded.size());
+    for (size_t c = 0; c < configurations.size(); ++c) {
+        const json& configuration = recorded[c];
+        SCOPED_TRACE(configurations[c].pszKey);
+        EXPECT_EQ(configurations[c].pszKey, configuration["key"]);
+        EXPECT_EQ(configurations[c].pszTitle, configuration["title"]);
+        EXPECT_TRUE(configuration["problem"].is_null()) << configuration["problem"];
+        // The version was read from the module the program loaded.
+        ASSERT_TRUE(configuration["comctl32"].is_string());
+        ASSERT_TRUE(configuration["comctl32_path"].is_string());
+        EXPECT_EQ(tour::FileVersion(e2e::Widen(configuration["comctl32_path"].get<std::string>())),
+                  configuration["comctl32"]);
+        const json& steps = configuration["steps"];
+        ASSERT_EQ(planned.size(), steps.size());
+        for (size_t s = 0; s < planned.size(); ++s) {
+            const tour::Step& step = planned[s];
+            const json& got = steps[s];
+            SCOPED_TRACE(step.key);
+            EXPECT_EQ(step.key, got["key"]);
+            EXPECT_TRUE(got["problem"].is_null()) << got["problem"];
+            std::vector<unsigned> commands;
+            std::vector<std::pair<int, std::string>> entries;
+            for (const tour::Action& action : step.actions) {
+                if (action.kind == tour::Action::Kind::Command)
+                    commands.push_back(action.id);
+                for (const tour::Entry& entry : action.entries)
+                    entries.push_back({entry.idControl, entry.fCheck ? "checked" : e2e::Narrow(entry.text)});
+            }
+            ASSERT_EQ(commands.size(), got["commands"].size());
+            for (size_t i = 0; i < commands.size(); ++i) {
+                EXPECT_EQ(commands[i], got["commands"][i]["id"]);
+                EXPECT_EQ(tour::MenuPath(commands[i]), got["commands"][i]["menu"]);
+            }
+            ASSERT_EQ(entries.size(), got["entries"].size());
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const json& entry = got["entries"][i];
+                EXPECT_EQ(entries[i].first, entry["control"]);
+                const std::string typed = entry.contains("checked") ? "checked" : entry["text"].get<std::string>();
+                if (entries[i].second[0] != '{')
+                    EXPECT_EQ(entries[i].second, typed);
+                else
+                    EXPECT_NE(std::string::npos, typed.find(".bmp")) << typed;
+            }
+        }
+    }
+}
+
+// The list view's client size in a program started as each configuration starts it; the
+// interface road shows a warning box first.
+SIZE ListViewClientSize(const std::vector<std::wstring>& options)
+{
+    e2e::Program program;
+    std::string error;
+    SIZE size = {};
+    if (!program.Start(tour_test::ProgramPath(), options, &error))
+        return size;
+    for (ULONGLONG deadline = GetTickCount64() + e2e::c_msWindowTimeout; GetTickCount64() < deadline;) {
+        if (HWND hwndBox = program.WaitForFirstWindow(1000)) {
+            if (e2e::IsMessageBox(hwndBox)) {
+                e2e::ClickButton(hwndBox, IDOK);
+                program.WaitForWindowGone(hwndBox, 5000);
+                continue;
+            }
+            HWND hwndListView = FindWindowExW(hwndBox, nullptr, WC_LISTVIEWW, nullptr);
+            RECT rc = {};
+            if (hwndListView && GetClientRect(hwndListView, &rc))
+                size = {rc.right, rc.bottom};
+            break;
+        }
+    }
+    program.CloseMainWindow();
+    program.WaitForExit(e2e::c_msExitTimeout, nullptr);
+    return size;
+}
+
+TEST_F(TourRecord, EveryPictureDecodesAtTheListViewsClientSize)
+{
+    const std::vector<tour::Configuration>& configurations = tour::Configurations();
+    for (size_t c = 0; c < configurations.size() && c < s_record["configurations"].size(); ++c) {
+        SCOPED_TRACE(configurations[c].pszKey);
+        const SIZE client = ListViewClientSize(configurations[c].options);
+        ASSERT_GT(client.cx, 0);
+        for (const json& step : s_record["configurations"][c]["steps"]) {
+            SCOPED_TRACE(step["key"].get<std::string>());
+            const json& picture = step["picture"];
+            ASSERT_TRUE(picture.is_object());
+            const std::string file = picture["file"];
+            ASSERT_EQ(0u, file.find("pictures/"));
+            EXPECT_EQ(std::string::npos, file.find('\\'));
+            std::wstring path = tour_test::RecordFolder() + L"\\" + e2e::Widen(file);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            int cx = 0;
+            int cy = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(ReadPng(path, &cx, &cy, &pixels)) << file;
+            EXPECT_EQ(client.cx, cx);
+            EXPECT_EQ(client.cy, cy);
+            EXPECT_EQ(cx, picture["width"]);
+            EXPECT_EQ(cy, picture["height"]);
+            EXPECT_EQ(PixelHash(cx, cy, pixels), picture["hash"]);
+        }
+    }
+}
+
+struct Box {
+    const char* pszIcon;
+    std::wstring text;
+};
+
+Box Info(const std::wstring& text)
+{
+    return {"information", text};
+}
+
+TEST_F(TourRecord, BoxesAreThoseTheEndToEndCasesExpect)
+{
+    using namespace e2e;
+    // Every step not named here shows no box.
+    const std::map<std::string, std::vector<Box>> expected = {
+        {"bkcolor-get-start", {Info(BackgroundColourText(255, 255, 255))}},
+        {"bkcolor-get", {Info(BackgroundColourText(255, 224, 160))}},
+        {"bkcolor-clear", {Info(c_szNoBackgroundColour)}},
+        {"image-get", {Info(c_szGetBkImageFalse)}},
+        {"bitmap-null", {Info(c_szSetBkImageFalse)}},
+        {"image-clear", {Info(c_szSetBkImageFalse)}},
+        {"url-set", {Info(c_szSetBkImageFalse)}},
+        {"url-null", {Info(c_szSetBkImageFalse)}},
+        {"watermark-set", {Info(c_szSetBkImageFalse)}},
+        {"watermark-get", {Info(c_szGetBkImageFalse)}},
+        {"watermark-clear", {Info(c_szSetBkImageFalse)}},
+        {"transparent-set", {Info(c_szNoBackgroundColour)}},
+        {"column-get-none", {Info(c_szNoColumnSelected)}},
+        {"column-click", {Info(SelectedColumnText(1))}},
+        {"sortcolor-set", {Info(c_szSetSortColorFalse)}},
+        {"sortcolor-get", {Info(c_szDefaultColumnColour)}},
+        {"sortcolor-clear", {Info(c_szSetSortColorFalse), Info(c_szDefaultColumnColour)}},
+    };
+    for (const json& configuration : s_record["configurations"]) {
+        const std::string key = configuration["key"];
+        SCOPED_TRACE(key);
+        const bool fInterfaceRoad = key.find("-interface") != std::string::npos;
+        for (const json& step : configuration["steps"]) {
+            const std::string stepKey = step["key"];
+            SCOPED_TRACE(stepKey);
+            std::vector<Box> boxes;
+            if (stepKey == "start" && fInterfaceRoad)
+                boxes.push_back({"warning", c_szNoInterface});
+            else if (expected.count(stepKey))
+                boxes = expected.at(stepKey);
+            ASSERT_EQ(boxes.size(), step["boxes"].size()) << step["boxes"];
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                EXPECT_EQ(boxes[i].pszIcon, step["boxes"][i]["icon"]);
+                EXPECT_EQ(Narrow(boxes[i].text), step["boxes"][i]["text"]);
+            }
+        }
+    }
+}
+
+}  // namespace

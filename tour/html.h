@@ -1,0 +1,29 @@
+// What the tour's two pages share: escaping, the style sheet and the answer cell.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+std::string HtmlEscape(const std::string& text);
+// "1 pixel", "3 pixels".
+std::string Counted(long long count, const char* pszOne, const char* pszMany);
+// A relative path ("pictures/a b.png") as a URL path, each part percent-encoded.
+std::string UrlPath(const std::string& path);
+
+// "<!DOCTYPE html>...<body>" with the shared inline style sheet and the title.
+std::string PageStart(const std::string& title);
+std::string PageEnd();
+
+// The platform line: "Windows 10.0.19045, Wine 8.0".
+std::string PlatformText(const nlohmann::json& record);
+// The program line: "tarnwell.exe, 45568 bytes".
+std::string ProgramText(const nlohmann::json& record);
+
+// A matrix cell's content for a step: its answer in words (a colour swatch where one is
+// reported) and its problem, if any.
+std::string AnswerCellHtml(const nlohmann::json& step);
+// Every box of the step, exact text with line breaks kept, or "no box".
+std::string BoxTextsHtml(const nlohmann::json& step);
+
+// The page as UTF-8 into path (created or replaced).
+bool WritePageFile(const std::wstring& path, const std::string& html, std::wstring* pError);

@@ -1,0 +1,22 @@
+// The tour's command line: /name:value options, names in any case, /? for help.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tour {
+
+struct TourOptions {
+    bool fHelp = false;
+    std::wstring exe;        // empty: tarnwell.exe beside the tour
+    std::wstring outFolder;  // empty: a folder "tour" beside the tour
+    bool fCompare = false;
+    std::wstring compareA;
+    std::wstring compareB;
+};
+
+// False with a message naming the bad argument.
+bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError);
+const wchar_t* HelpText();
+
+}  // namespace tour

@@ -1,0 +1,141 @@
+#include "tour/png.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+#include <wincodec.h>
+
+namespace {
+
+// Releases a COM pointer at the end of its scope.
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T* operator->() const { return m_p; }
+    T* Get() const { return m_p; }
+    T** Out() { return &m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+bool MakeFactory(ComPtr<IWICImagingFactory>* pFactory)
+{
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(pFactory->Out())));
+}
+
+bool SizeFits(int cx, int cy, size_t cPixels)
+{
+    return cx > 0 && cy > 0 && cx <= 0x8000 && cy <= 0x8000 &&
+           static_cast<size_t>(cx) * static_cast<size_t>(cy) == cPixels;
+}
+
+}  // namespace
+
+bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels)
+{
+    if (!SizeFits(cx, cy, pixels.size()))
+        return false;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    if (!MakeFactory(&factory) || FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) ||
+        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) ||
+        FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
+        FAILED(encoder->CreateNewFrame(frame.Out(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
+        FAILED(frame->SetSize(static_cast<UINT>(cx), static_cast<UINT>(cy))))
+        return false;
+    // 24-bit BGR: the encoder writes RGB without alpha, so no pixel depends on the unused byte.
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat24bppBGR)
+        return false;
+    const UINT cbRow = static_cast<UINT>(cx) * 3;
+    std::vector<BYTE> bytes(static_cast<size_t>(cbRow) * static_cast<size_t>(cy));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        bytes[i * 3] = static_cast<BYTE>(pixels[i]);
+        bytes[i * 3 + 1] = static_cast<BYTE>(pixels[i] >> 8);
+        bytes[i * 3 + 2] = static_cast<BYTE>(pixels[i] >> 16);
+    }
+    const bool fWritten = SUCCEEDED(frame->WritePixels(static_cast<UINT>(cy), cbRow,
+                                                       static_cast<UINT>(bytes.size()), bytes.data())) &&
+                          SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    return fWritten;
+}
+
+bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>* pPixels)
+{
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    GUID container = {};
+    UINT cx = 0;
+    UINT cy = 0;
+    if (!MakeFactory(&factory) ||
+        FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                  decoder.Out())) ||
+        FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
+        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)) ||
+        !SizeFits(static_cast<int>(cx), static_cast<int>(cy), static_cast<size_t>(cx) * cy) ||
+        FAILED(factory->CreateFormatConverter(converter.Out())) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+        return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy);
+    // 32bppBGR in memory is 0x??RRGGBB per little-endian word; the top byte is unused.
+    if (FAILED(converter->CopyPixels(nullptr, cx * 4, static_cast<UINT>(pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(pixels.data()))))
+        return false;
+    for (uint32_t& pixel : pixels)
+        pixel &= 0x00FFFFFF;
+    *pcx = static_cast<int>(cx);
+    *pcy = static_cast<int>(cy);
+    pPixels->swap(pixels);
+    return true;
+}
+
+std::string PixelHash(int cx, int cy, const std::vector<uint32_t>& pixels)
+{
+    std::vector<BYTE> bytes;
+    bytes.reserve(8 + pixels.size() * 4);
+    auto put = [&bytes](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+    };
+    put(static_cast<uint32_t>(cx));
+    put(static_cast<uint32_t>(cy));
+    for (uint32_t pixel : pixels)
+        put(pixel & 0x00FFFFFF);
+
+    BYTE digest[32] = {};
+    BCRYPT_ALG_HANDLE hAlgorithm = nullptr;
+    if (BCryptOpenAlgorithmProvider(&hAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
+        return std::string();
+    BCRYPT_HASH_HANDLE hHash = nullptr;
+    bool fDone = BCryptCreateHash(hAlgorithm, &hHash, nullptr, 0, nullptr, 0, 0) == 0;
+    if (fDone) {
+        fDone = BCryptHashData(hHash, bytes.data(), static_cast<ULONG>(bytes.size()), 0) == 0 &&
+                BCryptFinishHash(hHash, digest, sizeof(digest), 0) == 0;
+        BCryptDestroyHash(hHash);
+    }
+    BCryptCloseAlgorithmProvider(hAlgorithm, 0);
+    if (!fDone)
+        return std::string();
+    static const char c_szHex[] = "0123456789abcdef";
+    std::string hex;
+    for (BYTE b : digest) {
+        hex += c_szHex[b >> 4];
+        hex += c_szHex[b & 15];
+    }
+    return hex;
+}

@@ -1,0 +1,14 @@
+// PNG files through WIC, and a hash of a picture's pixels. COM must be initialised by the
+// caller. Pixels are 0x00RRGGBB, rows from the top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels);
+bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>* pPixels);
+
+// SHA-256 (BCrypt) over the width and height as 32-bit little-endian numbers, then every pixel
+// as 32-bit little-endian 0x00RRGGBB; lower-case hex. Empty when the hash could not be made.
+std::string PixelHash(int cx, int cy, const std::vector<uint32_t>& pixels);

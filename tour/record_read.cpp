@@ -1,0 +1,286 @@
+#include "tour/record_read.h"
+
+#include <windows.h>
+
+#include <set>
+
+#include "driver/driver.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A record is a few hundred kilobytes; anything this large is not one.
+constexpr LONGLONG c_cbRecordMax = 64LL * 1024 * 1024;
+
+bool ReadWholeFile(const std::wstring& path, std::string* pBytes, std::wstring* pWhy)
+{
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        const DWORD dwError = GetLastError();
+        *pWhy = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND
+                    ? L"no such file"
+                    : L"cannot be opened (error " + std::to_wstring(dwError) + L")";
+        return false;
+    }
+    LARGE_INTEGER size = {};
+    bool fOk = GetFileSizeEx(hFile, &size) != FALSE;
+    if (fOk && size.QuadPart > c_cbRecordMax) {
+        *pWhy = L"is too large to be a record";
+        CloseHandle(hFile);
+        return false;
+    }
+    if (fOk) {
+        pBytes->resize(static_cast<size_t>(size.QuadPart));
+        DWORD cbRead = 0;
+        fOk = pBytes->empty() || (ReadFile(hFile, &(*pBytes)[0], static_cast<DWORD>(pBytes->size()), &cbRead,
+                                           nullptr) &&
+                                  cbRead == pBytes->size());
+    }
+    if (!fOk)
+        *pWhy = L"cannot be read (error " + std::to_wstring(GetLastError()) + L")";
+    CloseHandle(hFile);
+    return fOk;
+}
+
+// The first field that does not fit the format, as a path like configurations[1].steps[0].key.
+class CChecker {
+public:
+    bool Failed() const { return !m_what.empty(); }
+    const std::string& What() const { return m_what; }
+
+    const json* Object(const json& parent, const char* pszKey, const std::string& where)
+    {
+        return Field(parent, pszKey, where, json::value_t::object, "an object");
+    }
+    const json* Array(const json& parent, const char* pszKey, const std::string& where)
+    {
+        return Field(parent, pszKey, where, json::value_t::array, "an array");
+    }
+    const json* String(const json& parent, const char* pszKey, const std::string& where, bool fNullable = false)
+    {
+        return Field(parent, pszKey, where, json::value_t::string, "a string", fNullable);
+    }
+    const json* Count(const json& parent, const char* pszKey, const std::string& where)
+    {
+        return Field(parent, pszKey, where, json::value_t::number_unsigned, "a whole number");
+    }
+    void Fail(const std::string& what)
+    {
+        if (m_what.empty())
+            m_what = what;
+    }
+
+private:
+    const json* Field(const json& parent, const char* pszKey, const std::string& where, json::value_t type,
+                      const char* pszType, bool fNullable = false)
+    {
+        if (Failed())
+            return nullptr;
+        const std::string name = where.empty() ? pszKey : where + "." + pszKey;
+        const auto it = parent.find(pszKey);
+        if (it == parent.end()) {
+            Fail(name + " is missing");
+            return nullptr;
+        }
+        if (fNullable && it->is_null())
+            return nullptr;
+        // nlohmann keeps non-negative integers as unsigned; a whole number is either kind >= 0.
+        const bool fFits = it->type() == type ||
+                           (type == json::value_t::number_unsigned && it->is_number_integer() && *it >= 0);
+        if (!fFits) {
+            Fail(name + " is not " + pszType + (fNullable ? " or null" : ""));
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::string m_what;
+};
+
+// Pictures must stay inside the record's folder: a record from elsewhere must not make the
+// comparison read (or copy) files from anywhere else.
+bool IsSafeRelativePath(const std::string& file)
+{
+    if (file.empty() || file[0] == '/' || file[0] == '\\' || file.find(':') != std::string::npos ||
+        file.find('\\') != std::string::npos)
+        return false;
+    size_t iStart = 0;
+    for (;;) {
+        const size_t iEnd = file.find('/', iStart);
+        const std::string part = file.substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (iEnd == std::string::npos)
+            return true;
+        iStart = iEnd + 1;
+    }
+}
+
+// A configuration or a step: an object with a key that is not empty and a title.
+bool CheckKeyAndTitle(CChecker* pCheck, const json& item, const std::string& where)
+{
+    if (!item.is_object()) {
+        pCheck->Fail(where + " is not an object");
+        return false;
+    }
+    const json* pKey = pCheck->String(item, "key", where);
+    if (pKey && pKey->get_ref<const std::string&>().empty())
+        pCheck->Fail(where + ".key is empty");
+    pCheck->String(item, "title", where);
+    return !pCheck->Failed();
+}
+
+void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
+{
+    if (!CheckKeyAndTitle(pCheck, step, where))
+        return;
+    pCheck->Array(step, "commands", where);
+    pCheck->Array(step, "entries", where);
+    if (const json* pBoxes = pCheck->Array(step, "boxes", where)) {
+        for (size_t i = 0; i < pBoxes->size(); ++i) {
+            const std::string whereBox = where + ".boxes[" + std::to_string(i) + "]";
+            if (!(*pBoxes)[i].is_object()) {
+                pCheck->Fail(whereBox + " is not an object");
+                return;
+            }
+            pCheck->String((*pBoxes)[i], "icon", whereBox);
+            pCheck->String((*pBoxes)[i], "text", whereBox);
+        }
+    }
+    if (pCheck->Failed())
+        return;
+    const auto itPicture = step.find("picture");
+    if (itPicture == step.end()) {
+        pCheck->Fail(where + ".picture is missing");
+    } else if (!itPicture->is_null()) {
+        const std::string wherePicture = where + ".picture";
+        if (!itPicture->is_object()) {
+            pCheck->Fail(wherePicture + " is not an object or null");
+            return;
+        }
+        const json* pFile = pCheck->String(*itPicture, "file", wherePicture);
+        if (pFile && !IsSafeRelativePath(pFile->get<std::string>()))
+            pCheck->Fail(wherePicture + ".file is not a path inside the record's folder");
+        const json* pWidth = pCheck->Count(*itPicture, "width", wherePicture);
+        const json* pHeight = pCheck->Count(*itPicture, "height", wherePicture);
+        if (pWidth && pHeight && (*pWidth == 0 || *pHeight == 0))
+            pCheck->Fail(wherePicture + " has no pixels");
+        pCheck->String(*itPicture, "hash", wherePicture);
+    }
+    const auto itProblem = step.find("problem");
+    if (itProblem == step.end())
+        pCheck->Fail(where + ".problem is missing");
+    else if (!itProblem->is_null() && !itProblem->is_string())
+        pCheck->Fail(where + ".problem is not a string or null");
+}
+
+void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where)
+{
+    if (!CheckKeyAndTitle(pCheck, configuration, where))
+        return;
+    if (const json* pOptions = pCheck->Array(configuration, "options", where)) {
+        for (const json& option : *pOptions) {
+            if (!option.is_string())
+                pCheck->Fail(where + ".options holds something other than text");
+        }
+    }
+    pCheck->String(configuration, "comctl32", where, true);
+    const json* pSteps = pCheck->Array(configuration, "steps", where);
+    if (!pSteps)
+        return;
+    std::set<std::string> keys;
+    for (size_t i = 0; i < pSteps->size() && !pCheck->Failed(); ++i) {
+        const std::string whereStep = where + ".steps[" + std::to_string(i) + "]";
+        CheckStep(pCheck, (*pSteps)[i], whereStep);
+        if (!pCheck->Failed() && !keys.insert((*pSteps)[i]["key"].get<std::string>()).second)
+            pCheck->Fail(whereStep + ".key \"" + (*pSteps)[i]["key"].get<std::string>() + "\" is not unique");
+    }
+}
+
+// Empty when the record fits format 1, else the first thing that does not.
+std::string CheckRecord(const json& record)
+{
+    CChecker check;
+    const json* pPlatform = check.Object(record, "platform", "");
+    if (pPlatform) {
+        check.String(*pPlatform, "windows", "platform");
+        check.String(*pPlatform, "wine", "platform", true);
+    }
+    if (const json* pProgram = check.Object(record, "program", "")) {
+        check.String(*pProgram, "file", "program");
+        check.Count(*pProgram, "size", "program");
+    }
+    const json* pConfigurations = check.Array(record, "configurations", "");
+    if (!pConfigurations)
+        return check.What();
+    std::set<std::string> keys;
+    for (size_t i = 0; i < pConfigurations->size() && !check.Failed(); ++i) {
+        const std::string where = "configurations[" + std::to_string(i) + "]";
+        CheckConfiguration(&check, (*pConfigurations)[i], where);
+        if (!check.Failed() && !keys.insert((*pConfigurations)[i]["key"].get<std::string>()).second)
+            check.Fail(where + ".key \"" + (*pConfigurations)[i]["key"].get<std::string>() + "\" is not unique");
+    }
+    return check.What();
+}
+
+}  // namespace
+
+std::wstring RecordFolder(const std::wstring& recordPath)
+{
+    const size_t iSlash = recordPath.find_last_of(L"\\/");
+    return iSlash == std::wstring::npos ? L"." : recordPath.substr(0, iSlash);
+}
+
+std::wstring PicturePath(const std::wstring& folder, const std::string& file)
+{
+    std::wstring path = folder + L"\\" + e2e::Widen(file);
+    for (wchar_t& ch : path) {
+        if (ch == L'/')
+            ch = L'\\';
+    }
+    return path;
+}
+
+bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring* pRecordPath, std::wstring* pError)
+{
+    std::wstring path = argFileOrFolder;
+    const DWORD dwAttributes = GetFileAttributesW(path.c_str());
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!path.empty() && path.back() != L'\\' && path.back() != L'/')
+            path += L"\\";
+        path += L"record.json";
+    }
+    std::string bytes;
+    std::wstring why;
+    if (!ReadWholeFile(path, &bytes, &why)) {
+        *pError = path + L": " + why;
+        return false;
+    }
+    json record;
+    try {
+        record = json::parse(bytes);
+    } catch (const json::parse_error& e) {
+        *pError = path + L": not valid JSON (byte " + std::to_wstring(e.byte) + L")";
+        return false;
+    }
+    if (!record.is_object() || !record.contains("format")) {
+        *pError = path + L": not a tour record (no format number)";
+        return false;
+    }
+    const json& format = record["format"];
+    if (!format.is_number_integer() || format != c_nRecordFormatRead) {
+        *pError = path + L": a record of format " + e2e::Widen(format.dump()) + L"; this program reads format " +
+                  std::to_wstring(c_nRecordFormatRead);
+        return false;
+    }
+    const std::string what = CheckRecord(record);
+    if (!what.empty()) {
+        *pError = path + L": not a valid record: " + e2e::Widen(what);
+        return false;
+    }
+    *pRecord = std::move(record);
+    *pRecordPath = path;
+    return true;
+}

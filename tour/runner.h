@@ -1,0 +1,24 @@
+// Runs the tour: each configuration in a program of its own, every step driven from outside
+// as a user would, and the record written as it goes.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace tour {
+
+// The record's format number; a reader refuses any other.
+constexpr int c_nRecordFormat = 1;
+
+struct TourResult {
+    nlohmann::json record;
+    int cProblems = 0;  // steps that could not be driven as planned
+};
+
+// exe and outFolder are Windows paths; outFolder must exist. Writes outFolder\record.json and
+// outFolder\pictures\*.png and prints a line per step. False (with pError) only when nothing
+// useful could be written; a step that fails is recorded as a problem instead.
+bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError);
+
+}  // namespace tour
