@@ -150,6 +150,19 @@ TEST(BuildCheck, ProgramImportsNoCommonControls)
     EXPECT_TRUE(fKernel32) << names.size() << " imports read";
 }
 
+// The program throws nothing: libstdc++'s terminate machinery, with the unwinder, the
+// demangler and the thread library behind it, has no place in the image. Its messages tell
+// whether it came in, whichever compiler built the program.
+TEST(BuildCheck, ProgramCarriesNoTerminateMachinery)
+{
+    const std::vector<BYTE> bytes = ReadWholeFile(c_szExePath);
+    ASSERT_FALSE(bytes.empty()) << "cannot read the program";
+    for (const char* pszMessage : {"terminate called after throwing", "pure virtual method called"}) {
+        const auto it = std::search(bytes.begin(), bytes.end(), pszMessage, pszMessage + std::strlen(pszMessage));
+        EXPECT_EQ(it, bytes.end()) << pszMessage;
+    }
+}
+
 BOOL CALLBACK CollectType(HMODULE, LPWSTR pszType, LONG_PTR lParam)
 {
     reinterpret_cast<std::vector<UINT_PTR>*>(lParam)->push_back(reinterpret_cast<UINT_PTR>(pszType));

@@ -22,7 +22,7 @@ protected:
             << Narrow(path) << " exists: run this suite in the prefix without it";
     }
 
-    const TestFiles m_files;
+    const TestFiles m_files{};
 };
 
 TEST_F(MissingManifest, StartFailsWithTheManifestOn)
