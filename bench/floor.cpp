@@ -8,28 +8,13 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include "bench/sample_content.h"
 #include "listview/ilistview.h"
 #include "res/resource.h"
 
 namespace {
 
-struct Row {
-    UINT idIcon;
-    LPCWSTR pszKind;
-    LPCWSTR pszBreed;
-    LPCWSTR pszPrice;
-};
-
-const Row c_rgRows[] = {
-    {IDI_DOG, L"Dog", L"Poodle", L"$300.00"},
-    {IDI_CAT, L"Cat", L"Siamese", L"$100.00"},
-    {IDI_FISH, L"Fish", L"Angel Fish", L"$10.00"},
-};
-const LPCWSTR c_rgpszColumns[] = {L"Kind", L"Breed", L"Price"};
-
 using PfnInitCommonControlsEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-using PfnImageListCreate = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
-using PfnImageListReplaceIcon = int(WINAPI*)(HIMAGELIST, int, HICON);
 using PfnImageListDestroy = BOOL(WINAPI*)(HIMAGELIST);
 
 PfnInitCommonControlsEx g_pfnInitCommonControlsEx;
@@ -72,36 +57,7 @@ void CreateListView(HWND hwnd)
                  reinterpret_cast<LPARAM>(&pListView));
     SendMessageW(g_hwndList, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
 
-    HIMAGELIST himlSmall = g_pfnImageListCreate(16, 16, ILC_COLOR, 3, 0);
-    HIMAGELIST himlLarge = g_pfnImageListCreate(32, 32, ILC_COLOR, 3, 0);
-    for (const Row& row : c_rgRows) {
-        HICON hIcon = LoadIconW(g_hInstance, MAKEINTRESOURCEW(row.idIcon));
-        g_pfnImageListReplaceIcon(himlSmall, -1, hIcon);
-        g_pfnImageListReplaceIcon(himlLarge, -1, hIcon);
-    }
-    SendMessageW(g_hwndList, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(himlSmall));
-    SendMessageW(g_hwndList, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(himlLarge));
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(c_rgpszColumns)); ++i) {
-        LVCOLUMNW column = {};
-        column.mask = LVCF_WIDTH | LVCF_TEXT;
-        column.cx = 100;
-        column.pszText = const_cast<LPWSTR>(c_rgpszColumns[i]);
-        SendMessageW(g_hwndList, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(c_rgRows)); ++i) {
-        LVITEMW item = {};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = i;
-        item.iImage = i;
-        item.pszText = const_cast<LPWSTR>(c_rgRows[i].pszKind);
-        SendMessageW(g_hwndList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        item.iSubItem = 1;
-        item.pszText = const_cast<LPWSTR>(c_rgRows[i].pszBreed);
-        SendMessageW(g_hwndList, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        item.iSubItem = 2;
-        item.pszText = const_cast<LPWSTR>(c_rgRows[i].pszPrice);
-        SendMessageW(g_hwndList, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    FillWithSampleContent(g_hwndList, g_hInstance, g_pfnImageListCreate, g_pfnImageListReplaceIcon);
 }
 
 // The program's erase with the list view over the whole client area: the backdrop and its
@@ -114,7 +70,7 @@ void Erase(HWND hwnd, HDC hdc)
     GetClientRect(g_hwndList, &rc);
     FillRect(hdc, &rc, g_hbrBackdrop);
     SendMessageW(g_hwndList, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(c_rgRows)); ++i) {
+    for (int i = 0; i < 3; ++i) {
         RECT rcItem = {LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(g_hwndList, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem));
         IntersectRect(&rcItem, &rcItem, &rc);
