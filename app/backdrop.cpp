@@ -37,7 +37,8 @@ TRIVERTEX Vertex(LONG x, LONG y, const COLOR16* prgColour)
 
 // The whole-area gradient's value at row y of rc, as the platform interpolates it for a
 // vertical GradientFill: linear in the row, truncated to the 16-bit unit. A one-row fill in
-// that colour gives the row the very pixels the whole-area fill gives it, at any colour depth.
+// that colour gives the row the pixels the whole-area fill gives it; a band of several rows
+// between two such values would not (its own interpolation rounds differently).
 TRIVERTEX RowVertex(const RECT& rc, LONG x, LONG y)
 {
     const ULONGLONG len = static_cast<ULONGLONG>(rc.bottom - rc.top);
