@@ -252,9 +252,15 @@ void PrintRatio(const Config& config, const Config& against, double target)
         return;
     const std::string what = Narrow(config.label) + " / " + Narrow(against.label);
     const double ratio = Median(ratios);
-    std::printf("  %-44s %.3f  IQR %.3f .. %.3f  (of the medians %.3f, %zu pairs)", what.c_str(), ratio,
-                Quantile(ratios, 0.25), Quantile(ratios, 0.75), Median(config.msStartup) / Median(against.msStartup),
-                ratios.size());
+    // The median's 95% confidence interval from the order statistics (no assumption of shape):
+    // ranks n/2 -+ 0.98 sqrt(n).
+    std::sort(ratios.begin(), ratios.end());
+    const double n = static_cast<double>(ratios.size());
+    const size_t iLow = static_cast<size_t>(std::max(0.0, std::floor(n / 2 - 0.98 * std::sqrt(n))));
+    const size_t iHigh = static_cast<size_t>(std::min(n - 1, std::ceil(n / 2 + 0.98 * std::sqrt(n))));
+    std::printf("  %-44s %.3f  95%% CI %.3f .. %.3f  IQR %.3f .. %.3f  (of the medians %.3f, %zu pairs)", what.c_str(),
+                ratio, ratios[iLow], ratios[iHigh], Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                Median(config.msStartup) / Median(against.msStartup), ratios.size());
     if (target > 0)
         std::printf("  target <= %.2f: %s", target, ratio <= target ? "met" : "MISSED");
     else if (config.iAgainst < 0)
