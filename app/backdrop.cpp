@@ -146,7 +146,7 @@ BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
 }
 
 // Where the backdrop lands in the main window's client area; FALSE when it paints none of it.
-// In 64 bits: a list view placed near the ends of the int range must not wrap into sight.
+// In 64 bits: for a list view placed near the ends of the int range the sums overflow an int.
 BOOL CMainWindow::BackdropInClientArea(HWND hwnd, RECT* prc)
 {
     RECT rcBackdrop;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,9 @@ TEST(Backdrop, EraseKeepsThePictureOfTheGradientPaintedWhole)
         {"one row high", {300, 211}, {20, 100}, {100, 1}},
         {"beside the client area", {300, 200}, {400, 50}, {100, 100}},
         {"small in a large client area", {1200, 901}, {100, 37}, {300, 200}},
+        // Its edges lie past the ends of the int range: the backdrop lands nowhere in sight.
+        {"near the end of the int range", {300, 200}, {INT_MAX - 100, INT_MAX - 50}, {1000, 1000}},
+        {"near the start of the int range", {300, 200}, {INT_MIN + 10, INT_MIN + 10}, {1000, 1000}},
     };
     for (const Case& c : rgCases) {
         MainWindow window(c.pos, c.size);
