@@ -1,12 +1,22 @@
 // The main window's background: a vertical gradient, and under the list view a backdrop with
 // one stripe behind each item, which shows wherever the control leaves its background unpainted.
+// Each pixel is painted once: the gradient leaves out what the backdrop covers.
 #include "app/mainwindow.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "listview/wrapper.h"
 
 namespace {
+
+// The gradient's ends, top and bottom.
+constexpr COLOR16 c_rgTop[3] = {0xC000, 0xC000, 0x8000};
+constexpr COLOR16 c_rgBottom[3] = {0x8000, 0x8000, 0xC000};
+
+// Rows painted by one GradientFill call; the vertices live on the stack.
+constexpr int c_cRowsPerCall = 32;
 
 // Where the client origin of the device context's window lies in the main window's client
 // area. The list view forwards its erase and its print requests with its own device context;
@@ -20,17 +30,87 @@ POINT DeviceOriginInMainWindow(HWND hwndMain, HDC hdc)
     return pt;
 }
 
-// Paints the gradient in main-window coordinates, whatever window the device context is of.
-void PaintGradientAt(HWND hwnd, HDC hdc, POINT ptOrigin)
+TRIVERTEX Vertex(LONG x, LONG y, const COLOR16* prgColour)
+{
+    return {x, y, prgColour[0], prgColour[1], prgColour[2], 0};
+}
+
+// The whole-area gradient's value at row y of rc, as the platform interpolates it for a
+// vertical GradientFill: linear in the row, truncated to the 16-bit unit. A one-row fill in
+// that colour gives the row the pixels the whole-area fill gives it; a band of several rows
+// between two such values would not (its own interpolation rounds differently).
+TRIVERTEX RowVertex(const RECT& rc, LONG x, LONG y)
+{
+    const ULONGLONG len = static_cast<ULONGLONG>(rc.bottom - rc.top);
+    const ULONGLONG pos = static_cast<ULONGLONG>(y - rc.top);
+    COLOR16 rgColour[3];
+    for (int i = 0; i < 3; ++i)
+        rgColour[i] = static_cast<COLOR16>((c_rgTop[i] * (len - pos) + c_rgBottom[i] * pos) / len);
+    return Vertex(x, y, rgColour);
+}
+
+// The gradient over the columns [left, right) of the rows [top, bottom) of rc, one fill per
+// row in batches.
+void PaintGradientRows(HDC hdc, const RECT& rc, LONG left, LONG right, LONG top, LONG bottom)
+{
+    TRIVERTEX rgVertices[2 * c_cRowsPerCall];
+    GRADIENT_RECT rgRects[c_cRowsPerCall];
+    ULONG cRects = 0;
+    for (LONG y = top; y < bottom; ++y) {
+        rgVertices[2 * cRects] = RowVertex(rc, left, y);
+        rgVertices[2 * cRects + 1] = rgVertices[2 * cRects];
+        rgVertices[2 * cRects + 1].x = right;
+        rgVertices[2 * cRects + 1].y = y + 1;
+        rgRects[cRects] = {2 * cRects, 2 * cRects + 1};
+        if (++cRects == c_cRowsPerCall || y + 1 == bottom) {
+            GradientFill(hdc, rgVertices, 2 * cRects, rgRects, cRects, GRADIENT_FILL_RECT_V);
+            cRects = 0;
+        }
+    }
+}
+
+// The gradient of rc over the columns [left, right), all rows: the colour of a row does not
+// depend on the columns, so the whole-area vertices serve unchanged.
+void PaintGradientColumns(HDC hdc, const RECT& rc, LONG left, LONG right)
+{
+    if (left >= right)
+        return;
+    TRIVERTEX vertices[2] = {Vertex(left, rc.top, c_rgTop), Vertex(right, rc.bottom, c_rgBottom)};
+    GRADIENT_RECT gradientRect = {0, 1};
+    GradientFill(hdc, vertices, 2, &gradientRect, 1, GRADIENT_FILL_RECT_V);
+}
+
+// The gradient over the client area but rcCovered (main-window coordinates, within the client
+// area, not empty): full columns left and right of it, single rows above and below it, and
+// only those rows the device context can show.
+void PaintGradientAround(HWND hwnd, HDC hdc, const RECT& rcCovered)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    PaintGradientColumns(hdc, rc, rc.left, rcCovered.left);
+    PaintGradientColumns(hdc, rc, rcCovered.right, rc.right);
+    RECT rcShown = rc;
+    RECT rcClip;
+    if (GetClipBox(hdc, &rcClip) != ERROR)
+        IntersectRect(&rcShown, &rcShown, &rcClip);
+    if (rcShown.left >= rcCovered.right || rcShown.right <= rcCovered.left)
+        return;
+    PaintGradientRows(hdc, rc, rcCovered.left, rcCovered.right, rcShown.top, std::min(rcShown.bottom, rcCovered.top));
+    PaintGradientRows(hdc, rc, rcCovered.left, rcCovered.right, std::max(rcShown.top, rcCovered.bottom), rcShown.bottom);
+}
+
+// Runs paint(hdc) in main-window coordinates, whatever window the device context is of.
+template <typename Paint>
+void InMainWindowCoordinates(HDC hdc, POINT ptOrigin, Paint paint)
 {
     if (ptOrigin.x == 0 && ptOrigin.y == 0) {
-        PaintGradient(hwnd, hdc);
+        paint();
         return;
     }
     POINT ptOld;
     if (!OffsetWindowOrgEx(hdc, ptOrigin.x, ptOrigin.y, &ptOld))
         return;
-    PaintGradient(hwnd, hdc);
+    paint();
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
 }
 
@@ -40,46 +120,72 @@ BOOL PaintGradient(HWND hwnd, HDC hdc)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    TRIVERTEX vertices[2] = {
-        {rc.left, rc.top, 0xC000, 0xC000, 0x8000, 0},
-        {rc.right, rc.bottom, 0x8000, 0x8000, 0xC000, 0},
-    };
-    GRADIENT_RECT gradientRect = {0, 1};
-    GradientFill(hdc, vertices, 2, &gradientRect, 1, GRADIENT_FILL_RECT_V);
+    PaintGradientColumns(hdc, rc, rc.left, rc.right);
     return TRUE;
 }
 
 BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
 {
     const POINT ptOrigin = DeviceOriginInMainWindow(hwnd, hdc);
-    PaintGradientAt(hwnd, hdc, ptOrigin);
-    if (!m_pListView)
+    RECT rcCovered;
+    if (!m_pListView || !BackdropInClientArea(hwnd, &rcCovered)) {
+        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hwnd, hdc); });
         return TRUE;
+    }
 
     // The backdrop's coordinates are the list view's client coordinates. Unsigned subtraction,
     // as in OnCreate: a position near INT_MIN wraps as 32-bit arithmetic does.
     const int dx = static_cast<int>(static_cast<UINT>(ptOrigin.x) - static_cast<UINT>(m_xListView));
     const int dy = static_cast<int>(static_cast<UINT>(ptOrigin.y) - static_cast<UINT>(m_yListView));
     POINT ptOld;
-    if (!OffsetWindowOrgEx(hdc, dx, dy, &ptOld))
+    if (!OffsetWindowOrgEx(hdc, dx, dy, &ptOld)) {
+        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hwnd, hdc); });
         return TRUE;
+    }
     m_pListView->PaintBackdrop(hdc);
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
+    InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradientAround(hwnd, hdc, rcCovered); });
+    return TRUE;
+}
+
+// Where the backdrop lands in the main window's client area; FALSE when it paints none of it.
+// In 64 bits: for a list view placed near the ends of the int range the sums overflow an int.
+BOOL CMainWindow::BackdropInClientArea(HWND hwnd, RECT* prc)
+{
+    RECT rcBackdrop;
+    if (!m_pListView->BackdropRect(&rcBackdrop))
+        return FALSE;
+    RECT rcClient;
+    GetClientRect(hwnd, &rcClient);
+    const LONGLONG left = std::max<LONGLONG>(rcClient.left, LONGLONG{m_xListView} + rcBackdrop.left);
+    const LONGLONG top = std::max<LONGLONG>(rcClient.top, LONGLONG{m_yListView} + rcBackdrop.top);
+    const LONGLONG right = std::min<LONGLONG>(rcClient.right, LONGLONG{m_xListView} + rcBackdrop.right);
+    const LONGLONG bottom = std::min<LONGLONG>(rcClient.bottom, LONGLONG{m_yListView} + rcBackdrop.bottom);
+    if (left >= right || top >= bottom)
+        return FALSE;
+    SetRect(prc, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
     return TRUE;
 }
 
 BOOL CMainWindow::OnPrintClient(HWND hwnd, HDC hdc)
 {
-    PaintGradientAt(hwnd, hdc, DeviceOriginInMainWindow(hwnd, hdc));
+    InMainWindowCoordinates(hdc, DeviceOriginInMainWindow(hwnd, hdc), [&] { PaintGradient(hwnd, hdc); });
     return TRUE;
+}
+
+BOOL CListViewWrapper::BackdropRect(RECT* prc)
+{
+    if (!m_hbrBackground)
+        return FALSE;
+    GetClientRect(m_hwnd, prc);
+    return !IsRectEmpty(prc);
 }
 
 void CListViewWrapper::PaintBackdrop(HDC hdc)
 {
-    if (!m_hbrBackground)
-        return;
     RECT rcClient;
-    GetClientRect(m_hwnd, &rcClient);
+    if (!BackdropRect(&rcClient))
+        return;
     FillRect(hdc, &rcClient, m_hbrBackground);
     if (!m_fStripes)
         return;

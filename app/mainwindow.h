@@ -32,6 +32,7 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HWND hwnd, HDC hdc);
     BOOL OnPrintClient(HWND hwnd, HDC hdc);
+    BOOL BackdropInClientArea(HWND hwnd, RECT* prc);
     BOOL OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
     // Read by the tests; the commands and painting use them as the window's state.

@@ -155,7 +155,6 @@ int wmain(int argc, wchar_t** argv)
         }
         return Median(us);
     };
-    const double usPartGradient = timeEach([&] { PaintGradient(hwnd, hdcMem); });
     const double usPartBackdrop = pListView ? timeEach([&] { pListView->PaintBackdrop(hdcMem); }) : 0;
 
     // The erase must have drawn what the user sees: item 0's stripe and the bare backdrop.
@@ -175,11 +174,11 @@ int wmain(int argc, wchar_t** argv)
     const double ratio = usE / usG;
     std::printf("2. Painting: %ld x %ld client area, %zu paints each after warm-up (median of %d batches)\n", rc.right,
                 rc.bottom, cPaints, cBatches);
-    std::printf("  %-44s %9.1f us per paint\n", "WM_ERASEBKGND (gradient, backdrop, 3 stripes)", usE);
+    std::printf("  %-44s %9.1f us per paint\n", "WM_ERASEBKGND (backdrop, 3 stripes, gradient)", usE);
     std::printf("  %-44s %9.1f us per paint\n", "bare GradientFill of the same area", usG);
-    std::printf("  %-44s %9.3f  (target <= 2.0: %s)\n", "ratio", ratio, ratio <= 2.0 ? "met" : "MISSED");
-    std::printf("  %-44s %9.1f us   backdrop alone %.1f us   message and origin %.1f us\n",
-                "  of which: PaintGradient", usPartGradient, usPartBackdrop, usE - usPartGradient - usPartBackdrop);
+    std::printf("  %-44s %9.3f  (target <= 1.3: %s)\n", "ratio", ratio, ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("  %-44s %9.1f us   the rest (gradient beside it, message, origins) %.1f us\n",
+                "  of which: PaintBackdrop", usPartBackdrop, usE - usPartBackdrop);
     std::printf("  %-44s %s\n", "  paint check (stripe and backdrop pixels)", fPainted ? "as expected" : "WRONG PIXELS");
     if (fCounterWorks)
         std::printf("  %-44s %9.3f allocations, %.3f bytes  (target 0: %s)\n", "allocated per paint (operator new)",

@@ -2,14 +2,18 @@
 // meets them: from CreateProcess to the main window's first complete paint, and the process's
 // memory and objects once it is up (and after a short tour of menu commands).
 //
-//   tarnwell_bench_startup --runs N --config LABEL CMDLINE [--tour-config LABEL CMDLINE]...
+//   tarnwell_bench_startup --runs N --config LABEL CMDLINE [--tour-config LABEL CMDLINE]
+//                          [--against LABEL TARGET]...
 //
-// The first configuration is the baseline; each round starts every configuration once, in an
-// order that rotates from round to round. Prints the rows of the table's sections 1 and 3.
+// The first configuration is the bare baseline; each round starts every configuration once, in
+// an order that rotates from round to round. Every other configuration gets its ratio to the
+// baseline; --against also judges the one before it against an earlier one, with a target.
+// Prints the rows of the table's sections 1 and 3.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -23,7 +27,10 @@ struct Config {
     std::wstring label;
     std::wstring cmdline;
     bool fTour = false;
+    int iAgainst = -1;    // the configuration its ratio is judged against, if not the first
+    double target = 0;    // the most that ratio may be; 0 for none
     std::vector<double> msStartup;
+    std::vector<double> msByRound;  // one per round, NaN where the start failed
 };
 
 struct Footprint {
@@ -232,6 +239,35 @@ void PrintMemory(const char* pszWhat, const std::vector<Config>& configs, const 
 
 }  // namespace
 
+// The ratio of one configuration's start-up to another's: of the medians, and the median of the
+// round-by-round ratios (the runs of one round are neighbours in time, so this one is the firmer).
+void PrintRatio(const Config& config, const Config& against, double target)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < config.msByRound.size() && i < against.msByRound.size(); ++i) {
+        if (!std::isnan(config.msByRound[i]) && !std::isnan(against.msByRound[i]))
+            ratios.push_back(config.msByRound[i] / against.msByRound[i]);
+    }
+    if (ratios.empty())
+        return;
+    const std::string what = Narrow(config.label) + " / " + Narrow(against.label);
+    const double ratio = Median(ratios);
+    // The median's 95% confidence interval from the order statistics (no assumption of shape):
+    // ranks n/2 -+ 0.98 sqrt(n).
+    std::sort(ratios.begin(), ratios.end());
+    const double n = static_cast<double>(ratios.size());
+    const size_t iLow = static_cast<size_t>(std::max(0.0, std::floor(n / 2 - 0.98 * std::sqrt(n))));
+    const size_t iHigh = static_cast<size_t>(std::min(n - 1, std::ceil(n / 2 + 0.98 * std::sqrt(n))));
+    std::printf("  %-44s %.3f  95%% CI %.3f .. %.3f  IQR %.3f .. %.3f  (of the medians %.3f, %zu pairs)", what.c_str(),
+                ratio, ratios[iLow], ratios[iHigh], Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                Median(config.msStartup) / Median(against.msStartup), ratios.size());
+    if (target > 0)
+        std::printf("  target <= %.2f: %s", target, ratio <= target ? "met" : "MISSED");
+    else if (config.iAgainst < 0)
+        std::printf("  the platform's share");
+    std::printf("\n");
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     LARGE_INTEGER liFreq;
@@ -250,9 +286,20 @@ int wmain(int argc, wchar_t** argv)
             config.cmdline = argv[i + 2];
             configs.push_back(config);
             i += 2;
+        } else if (!wcscmp(argv[i], L"--against") && i + 2 < argc && !configs.empty()) {
+            for (size_t j = 0; j + 1 < configs.size(); ++j) {
+                if (configs[j].label == argv[i + 1])
+                    configs.back().iAgainst = static_cast<int>(j);
+            }
+            configs.back().target = _wtof(argv[i + 2]);
+            if (configs.back().iAgainst < 0) {
+                std::fprintf(stderr, "bench: --against names no earlier configuration: %ls\n", argv[i + 1]);
+                return 2;
+            }
+            i += 2;
         } else {
             std::fprintf(stderr, "usage: tarnwell_bench_startup --runs N --config LABEL CMDLINE "
-                                 "[--tour-config LABEL CMDLINE]...\n");
+                                 "[--tour-config LABEL CMDLINE] [--against LABEL TARGET]...\n");
             return 2;
         }
     }
@@ -271,36 +318,30 @@ int wmain(int argc, wchar_t** argv)
     for (int iRun = 0; iRun < cRuns; ++iRun) {
         for (size_t j = 0; j < cConfigs; ++j) {
             Config& config = configs[(static_cast<size_t>(iRun) + j) % cConfigs];
+            const size_t cBefore = config.msStartup.size();
             if (!TimeOneStart(config))
                 std::fprintf(stderr, "bench: run %d of %ls showed no painted window\n", iRun, config.label.c_str());
+            config.msByRound.push_back(config.msStartup.size() > cBefore ? config.msStartup.back() : NAN);
         }
     }
 
     std::printf("1. Start-up: CreateProcess to first complete paint (%d alternated runs each)\n", cRuns);
-    const double msBaseline = configs[0].msStartup.empty() ? 0 : Median(configs[0].msStartup);
     for (const Config& config : configs) {
         if (config.msStartup.empty()) {
             std::printf("  %-44s no successful run\n", Narrow(config.label).c_str());
             continue;
         }
-        const double msMedian = Median(config.msStartup);
-        std::printf("  %-44s median %7.1f ms  IQR %6.1f .. %6.1f  min..max %6.1f .. %6.1f  n=%zu",
-                    Narrow(config.label).c_str(), msMedian, Quantile(config.msStartup, 0.25),
+        std::printf("  %-44s median %7.1f ms  IQR %6.1f .. %6.1f  min..max %6.1f .. %6.1f  n=%zu\n",
+                    Narrow(config.label).c_str(), Median(config.msStartup), Quantile(config.msStartup, 0.25),
                     Quantile(config.msStartup, 0.75), Quantile(config.msStartup, 0), Quantile(config.msStartup, 1),
                     config.msStartup.size());
-        if (&config != &configs[0] && msBaseline > 0) {
-            const double ratio = msMedian / msBaseline;
-            std::printf("  ratio %.3f (target <= 1.05: %s)", ratio, ratio <= 1.05 ? "met" : "MISSED");
-        }
-        std::printf("\n");
-        // The runs of one round are neighbours in time: their ratios show how firm the figure is.
-        if (&config != &configs[0] && config.msStartup.size() == configs[0].msStartup.size()) {
-            std::vector<double> ratios;
-            for (size_t i = 0; i < config.msStartup.size(); ++i)
-                ratios.push_back(config.msStartup[i] / configs[0].msStartup[i]);
-            std::printf("  %-44s run-by-run ratio: median %.3f  IQR %.3f .. %.3f\n", "", Median(ratios),
-                        Quantile(ratios, 0.25), Quantile(ratios, 0.75));
-        }
+    }
+    for (const Config& config : configs) {
+        if (&config == &configs[0])
+            continue;
+        if (config.iAgainst > 0)
+            PrintRatio(config, configs[static_cast<size_t>(config.iAgainst)], config.target);
+        PrintRatio(config, configs[0], 0);
     }
 
     // Footprint: one more start of each, measured once it is painted and idle.

@@ -54,6 +54,9 @@ public:
 
     // Fills the control with the image lists, columns and rows that every feature shows on.
     BOOL AddSampleContent();
+    // The rectangle the backdrop fills, in the list view's client coordinates; FALSE when it
+    // paints nothing.
+    BOOL BackdropRect(RECT* prc);
     // Paints the list view's backdrop in its own client coordinates.
     void PaintBackdrop(HDC hdc);
 

@@ -26,6 +26,21 @@ keep_wineserver() {
     WINEPREFIX="$1" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# clone_prefix SRC DST: makes (once) DST a prefix of its own from the prepared prefix SRC, for a
+# second Wine server. The program files under drive_c/windows, which only ever get read, are
+# hard links; all else is copied, above all the registry, which Wine rewrites in place.
+clone_prefix() {
+    local src=$1 dst=$2
+    [ -f "$dst/.tarnwell-prefix-v1" ] && return 0
+    rm -rf "$dst" "$dst.part"
+    cp -al "$src" "$dst.part"
+    (cd "$dst.part" && find . -type f ! \( -path './drive_c/windows/*' \( -iname '*.dll' -o -iname '*.exe' \
+        -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \
+        -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.ttf' -o -iname '*.fon' \) \) -print0 |
+        while IFS= read -r -d '' f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done)
+    mv "$dst.part" "$dst"
+}
+
 stop_helpers() {
     local prefix pid
     for prefix in "${WINESERVER_PREFIXES[@]}"; do

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,126 @@ TEST(Backdrop, PaintingCreatesAndAllocatesNothing)
     EXPECT_EQ(CountGdiObjects(), cObjectsBefore);
     EXPECT_EQ(cMade, 0);
     ReleaseDC(hwndList, hdcList);
+}
+
+// The picture as it was painted before each pixel was painted once: the whole client area's
+// gradient, then the backdrop over it. Kept here as the reference the erase must reproduce.
+void PaintGradientThenBackdrop(const MainWindow& window, HDC hdc, POINT ptOrigin)
+{
+    const HWND hwndMain = window.Hwnd();
+    const CMainWindow* pMain = window.Object();
+    POINT ptOld;
+    OffsetWindowOrgEx(hdc, ptOrigin.x, ptOrigin.y, &ptOld);
+    RECT rc;
+    GetClientRect(hwndMain, &rc);
+    TRIVERTEX vertices[2] = {
+        {rc.left, rc.top, 0xC000, 0xC000, 0x8000, 0},
+        {rc.right, rc.bottom, 0x8000, 0x8000, 0xC000, 0},
+    };
+    GRADIENT_RECT gradientRect = {0, 1};
+    GradientFill(hdc, vertices, 2, &gradientRect, 1, GRADIENT_FILL_RECT_V);
+    OffsetWindowOrgEx(hdc, -pMain->m_xListView, -pMain->m_yListView, nullptr);
+    pMain->m_pListView->PaintBackdrop(hdc);
+    SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
+}
+
+::testing::AssertionResult SamePixels(const Picture& actual, const Picture& expected)
+{
+    if (actual.cx != expected.cx || actual.cy != expected.cy)
+        return ::testing::AssertionFailure() << "sizes differ";
+    int cDiffering = 0;
+    std::string first;
+    for (int y = 0; y < actual.cy; ++y) {
+        for (int x = 0; x < actual.cx; ++x) {
+            if (actual.At(x, y) == expected.At(x, y))
+                continue;
+            if (cDiffering++ < 5) {
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + "): " + Rgb(actual.At(x, y)) +
+                         " want " + Rgb(expected.At(x, y)) + ";";
+            }
+        }
+    }
+    if (cDiffering == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cDiffering << " pixels differ:" << first;
+}
+
+// Reads the list view's device context back after painting into it, from a colour no painting
+// uses, so that a pixel left unpainted shows.
+template <typename Paint>
+Picture ThroughListView(HWND hwndList, Paint paint)
+{
+    RECT rc;
+    GetClientRect(hwndList, &rc);
+    HDC hdc = GetDC(hwndList);
+    PatBlt(hdc, 0, 0, rc.right, rc.bottom, BLACKNESS);
+    paint(hdc);
+    MemoryCanvas canvas(rc.right, rc.bottom);
+    Picture picture = canvas.CopyFrom(hdc);
+    ReleaseDC(hwndList, hdc);
+    return picture;
+}
+
+TEST(Backdrop, EraseKeepsThePictureOfTheGradientPaintedWhole)
+{
+    struct Case {
+        const char* pszName;
+        // Asked for; the menu bar may wrap and take some height. Heights of 512 rows and more
+        // have rows whose colour a rounding error of half a unit would change.
+        SIZE client;
+        POINT pos;
+        SIZE size;
+    };
+    const Case rgCases[] = {
+        {"covering the client area", {400, 300}, {0, 0}, {400, 300}},
+        {"inside, gradient on all four sides", {400, 613}, {37, 23}, {200, 150}},
+        {"out at the top left", {401, 299}, {-30, -40}, {200, 150}},
+        {"out at the bottom right", {640, 481}, {600, 400}, {200, 150}},
+        {"taller than the client area", {333, 777}, {50, -100}, {100, 2000}},
+        {"wider than the client area", {500, 203}, {-50, 50}, {700, 60}},
+        {"one row high", {300, 211}, {20, 100}, {100, 1}},
+        {"beside the client area", {300, 200}, {400, 50}, {100, 100}},
+        {"small in a large client area", {1200, 901}, {100, 37}, {300, 200}},
+        // Its edges lie past the ends of the int range: the backdrop lands nowhere in sight.
+        {"near the end of the int range", {300, 200}, {INT_MAX - 100, INT_MAX - 50}, {1000, 1000}},
+        {"near the start of the int range", {300, 200}, {INT_MIN + 10, INT_MIN + 10}, {1000, 1000}},
+    };
+    for (const Case& c : rgCases) {
+        MainWindow window(c.pos, c.size);
+        ASSERT_NE(window.Hwnd(), nullptr);
+        RECT rcWindow, rcClient;
+        GetWindowRect(window.Hwnd(), &rcWindow);
+        GetClientRect(window.Hwnd(), &rcClient);
+        SetWindowPos(window.Hwnd(), nullptr, 0, 0, rcWindow.right - rcWindow.left - rcClient.right + c.client.cx,
+                     rcWindow.bottom - rcWindow.top - rcClient.bottom + c.client.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const SIZE client = window.ClientSize();
+        SCOPED_TRACE(std::string(c.pszName) + ", client " + std::to_string(client.cx) + "x" +
+                     std::to_string(client.cy));
+        HWND hwndList = window.ListView();
+        CListViewWrapper* pWrapper = window.Object()->m_pListView;
+        const HBRUSH hbrBackground = pWrapper->m_hbrBackground;
+
+        for (bool fBrush : {true, false}) {
+            SCOPED_TRACE(fBrush ? "with the backdrop brush" : "without it");
+            pWrapper->m_hbrBackground = fBrush ? hbrBackground : nullptr;
+
+            MemoryCanvas reference(client.cx, client.cy);
+            PaintGradientThenBackdrop(window, reference.Dc(), {0, 0});
+            const Picture erased = PaintIntoMemory(window.Hwnd(), WM_ERASEBKGND);
+            EXPECT_TRUE(SamePixels(erased, reference.Read()));
+
+            // The control's erase, forwarded with its own device context.
+            const POINT ptList = ListViewOrigin(window.Hwnd());
+            const Picture listReference = ThroughListView(
+                hwndList, [&](HDC hdc) { PaintGradientThenBackdrop(window, hdc, ptList); });
+            const Picture listErased = ThroughListView(hwndList, [&](HDC hdc) {
+                SendMessageW(window.Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            });
+            EXPECT_TRUE(SamePixels(listErased, listReference));
+        }
+        pWrapper->m_hbrBackground = hbrBackground;
+    }
 }
 
 // Paints with the list view's own device context, as the control does when its background is

@@ -125,6 +125,12 @@ void CALLBACK ScriptTimerProc(HWND hwnd, UINT, UINT_PTR idEvent, DWORD)
     KillTimer(hwnd, idEvent);
     if (!g_pDrive || g_pDrive->pRun->fScriptRan)
         return;
+    // The modal loop shows the dialog when its queue first runs empty; on a busy machine the
+    // timer can come due before that. The user acts on a dialog they see.
+    if (!IsWindowVisible(hwnd)) {
+        SetTimer(hwnd, c_idScriptTimer, 0, ScriptTimerProc);
+        return;
+    }
     g_pDrive->pRun->fScriptRan = true;
     (*g_pDrive->pScript)(hwnd);
 }
