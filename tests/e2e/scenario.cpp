@@ -243,7 +243,10 @@ void Player::PlayDialogStep(const Step& step)
             << "the focus is not in the dialog";
         const LPARAM lScan = static_cast<LPARAM>(MapVirtualKeyW(step.value, MAPVK_VK_TO_VSC)) << 16;
         ASSERT_TRUE(PostMessageW(hwndFocus, WM_KEYDOWN, step.value, lScan | 1));
-        ASSERT_TRUE(PostMessageW(hwndFocus, WM_KEYUP, step.value, lScan | 0xC0000001));
+        // A key that ends the dialog (Escape, Enter) may have destroyed the window by now; its
+        // key-up then has nowhere to go, as with a real keyboard.
+        ASSERT_TRUE(PostMessageW(hwndFocus, WM_KEYUP, step.value, lScan | 0xC0000001) || !IsWindow(hwndFocus))
+            << "the key-up was not posted";
         break;
     }
     case Step::Kind::SysClose:
