@@ -355,10 +355,23 @@ bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& ar
     std::wstring line = BuildCommandLine(exe, args);
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    if (!CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
-                        &m_pi)) {
+    // Under a heavily loaded Wine server a process start now and then fails with
+    // ERROR_INTERNAL_ERROR before the program has run at all; such a start is tried again. Any
+    // other failure (a missing or invalid file) is final at once.
+    BOOL fStarted = FALSE;
+    DWORD dwError = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            Sleep(250);
+        fStarted = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                  &si, &m_pi);
+        dwError = fStarted ? ERROR_SUCCESS : GetLastError();
+        if (fStarted || dwError != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (!fStarted) {
         if (pError)
-            *pError = "CreateProcessW failed for " + Narrow(line) + ", error " + std::to_string(GetLastError());
+            *pError = "CreateProcessW failed for " + Narrow(line) + ", error " + std::to_string(dwError);
         m_pi = PROCESS_INFORMATION();
         return false;
     }
