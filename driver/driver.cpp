@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -342,6 +344,26 @@ bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd)
         return false;
     *pStart = LOWORD(static_cast<DWORD>(lResult));
     *pEnd = HIWORD(static_cast<DWORD>(lResult));
+    return true;
+}
+
+bool ColumnHeaderPoint(HWND hwndListView, int column, HWND* phwndHeader, LPARAM* plPoint, std::string* pWhy)
+{
+    LRESULT lResult = 0;
+    if (!hwndListView || !SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lResult) || !lResult) {
+        *pWhy = "no column headers";
+        return false;
+    }
+    *phwndHeader = reinterpret_cast<HWND>(lResult);
+    int x = 0;
+    for (int i = 0; i <= column; ++i) {
+        if (!SendTimeout(hwndListView, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0, &lResult)) {
+            *pWhy = "no width for column " + std::to_string(i);
+            return false;
+        }
+        x += i < column ? static_cast<int>(lResult) : static_cast<int>(lResult) / 2;
+    }
+    *plPoint = MAKELPARAM(x, 4);
     return true;
 }
 

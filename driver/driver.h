@@ -56,6 +56,10 @@ int GetCheck(HWND hwndDialog, int id);
 bool ClickButton(HWND hwndDialog, int id);
 // Start and end of the edit's selection.
 bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd);
+// Where a user clicks the header of a column: the list view's header and a point in the middle
+// of the column's item, in the header's coordinates. False with the reason when the list view
+// has no header or does not answer.
+bool ColumnHeaderPoint(HWND hwndListView, int column, HWND* phwndHeader, LPARAM* plPoint, std::string* pWhy);
 
 class Program {
 public:

@@ -230,22 +230,11 @@ bool ConfigurationRunner::ClickColumn(int column, std::string* pProblem)
 {
     HWND hwndMain = m_program.MainWindow();
     HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    LRESULT lResult = 0;
-    if (!hwndListView || !e2e::SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lResult) || !lResult) {
-        *pProblem = "no column headers";
+    HWND hwndHeader = nullptr;
+    LPARAM lPoint = 0;
+    if (!e2e::ColumnHeaderPoint(hwndListView, column, &hwndHeader, &lPoint, pProblem))
         return false;
-    }
-    HWND hwndHeader = reinterpret_cast<HWND>(lResult);
-    int x = 0;
-    for (int i = 0; i <= column; ++i) {
-        if (!e2e::SendTimeout(hwndListView, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0, &lResult)) {
-            *pProblem = "no width for column " + std::to_string(i);
-            return false;
-        }
-        x += i < column ? static_cast<int>(lResult) : static_cast<int>(lResult) / 2;
-    }
     // Sent, not posted, so that the click has been handled before the next command is sent.
-    const LPARAM lPoint = MAKELPARAM(x, 4);
     if (!e2e::SendTimeout(hwndHeader, WM_LBUTTONDOWN, MK_LBUTTON, lPoint) ||
         !e2e::SendTimeout(hwndHeader, WM_LBUTTONUP, 0, lPoint)) {
         *pProblem = "the column header did not take the click";

@@ -315,16 +315,12 @@ void Player::PlayListViewStep(const Step& step)
         break;
     }
     case Step::Kind::ClickColumn: {
-        ASSERT_TRUE(SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lResult));
-        HWND hwndHeader = reinterpret_cast<HWND>(lResult);
-        ASSERT_TRUE(hwndHeader && IsWindowVisible(hwndHeader)) << "no column headers: not in details view";
-        int x = 0;
-        for (int i = 0; i <= step.id; ++i) {
-            ASSERT_TRUE(SendTimeout(hwndListView, LVM_GETCOLUMNWIDTH, i, 0, &lResult));
-            x += i < step.id ? static_cast<int>(lResult) : static_cast<int>(lResult) / 2;
-        }
+        HWND hwndHeader = nullptr;
+        LPARAM lPoint = 0;
+        std::string why;
+        ASSERT_TRUE(ColumnHeaderPoint(hwndListView, step.id, &hwndHeader, &lPoint, &why)) << why;
+        ASSERT_TRUE(IsWindowVisible(hwndHeader)) << "no column headers: not in details view";
         // Posted like the mouse's own messages, so they queue behind earlier commands.
-        const LPARAM lPoint = MAKELPARAM(x, 4);
         ASSERT_TRUE(PostMessageW(hwndHeader, WM_LBUTTONDOWN, MK_LBUTTON, lPoint));
         ASSERT_TRUE(PostMessageW(hwndHeader, WM_LBUTTONUP, 0, lPoint));
         break;
