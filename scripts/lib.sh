@@ -33,7 +33,8 @@ clone_prefix() {
     local src=$1 dst=$2
     [ -f "$dst/.tarnwell-prefix-v1" ] && return 0
     rm -rf "$dst" "$dst.part"
-    cp -al "$src" "$dst.part"
+    # A prefix on another file system gets copies instead of links.
+    cp -al "$src" "$dst.part" 2>/dev/null || { rm -rf "$dst.part"; cp -a "$src" "$dst.part"; }
     (cd "$dst.part" && find . -type f ! \( -path './drive_c/windows/*' \( -iname '*.dll' -o -iname '*.exe' \
         -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \
         -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.ttf' -o -iname '*.fon' \) \) -print0 |

@@ -278,11 +278,6 @@ LRESULT CALLBACK SubclassTarnwellOnCreate(int nCode, WPARAM wParam, LPARAM lPara
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-HIMAGELIST WINAPI FailImageListCreate(int, int, UINT, int, int)
-{
-    return nullptr;
-}
-
 TEST(Backdrop, GradientAloneWithoutAListView)
 {
     for (bool fFailCreate : {false, true}) {

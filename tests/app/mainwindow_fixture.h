@@ -18,6 +18,12 @@ constexpr int c_idListView = 100;
 constexpr COLORREF c_clrBackdrop = RGB(128, 128, 192);
 constexpr COLORREF c_rgclrStripe[2] = {RGB(192, 128, 128), RGB(128, 192, 128)};
 
+// Stands in for ImageList_Create when a test makes the image lists fail.
+inline HIMAGELIST WINAPI FailImageListCreate(int, int, UINT, int, int)
+{
+    return nullptr;
+}
+
 // WM_DESTROY posts a quit message; a test that destroys a main window takes it out of the
 // queue so that it cannot reach the next test. Returns how many there were, and the last code.
 inline int DrainQuit(WPARAM* pwParam = nullptr)

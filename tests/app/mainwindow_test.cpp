@@ -386,11 +386,6 @@ HWND WINAPI FailCreateWindow(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int,
     return nullptr;
 }
 
-HIMAGELIST WINAPI FailImageListCreate(int, int, UINT, int, int)
-{
-    return nullptr;
-}
-
 int WINAPI FailReplaceIcon(HIMAGELIST, int, HICON)
 {
     return -1;

@@ -24,13 +24,6 @@ constexpr COLORREF c_clrBackdrop = RGB(128, 128, 192);
 constexpr int c_xListView = 10;
 constexpr int c_yListView = 20;
 
-const Configuration c_configurations[] = {
-    {true, true},
-    {true, false},
-    {false, true},
-    {false, false},
-};
-
 struct Case {
     Configuration config;
     UINT idView;  // 0: the view the program starts with
@@ -196,7 +189,7 @@ TEST_P(BackdropAlignment, StripesLieOnTheItemBounds)
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
-    for (const Configuration& config : c_configurations) {
+    for (const Configuration& config : c_allConfigurations) {
         cases.push_back({config, 0, "Icons"});
         cases.push_back({config, IDM_VIEW_DETAILS, "Details"});
     }

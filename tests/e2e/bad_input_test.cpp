@@ -27,11 +27,6 @@ constexpr COLORREF c_clrFixture = RGB(0x30, 0xA0, 0x50);
 
 const Configuration c_config = {true, true};
 
-Step Info(const std::wstring& text, Owner owner = Owner::Main)
-{
-    return ExpectBox(text, Icon::Information, owner);
-}
-
 // The program still answers a query, then closes normally.
 void AppendEnd(std::vector<Step>* pSteps, const std::wstring& colourReport = c_whiteReport)
 {

@@ -66,13 +66,6 @@ const MenuCommand c_commands[] = {
 // Ids in no row of the table.
 const UINT c_unknownIds[] = {1105, 1302, 1504, 0, 999};
 
-const Configuration c_configurations[] = {
-    {true, true},
-    {true, false},
-    {false, true},
-    {false, false},
-};
-
 struct Figures {
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     DWORD cGdiObjects = 0;
@@ -495,7 +488,7 @@ TEST_P(LongUse, StaysResponsiveAndBounded)
     run.Play();
 }
 
-INSTANTIATE_TEST_SUITE_P(LongUse, LongUse, testing::ValuesIn(c_configurations),
+INSTANTIATE_TEST_SUITE_P(LongUse, LongUse, testing::ValuesIn(c_allConfigurations),
                          [](const testing::TestParamInfo<Configuration>& param) { return param.param.Name(); });
 
 }  // namespace

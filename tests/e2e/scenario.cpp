@@ -399,6 +399,15 @@ Step ExpectBox(const std::wstring& text, Icon icon, Owner owner)
     return step;
 }
 
+Step Info(const std::wstring& text, Owner owner) { return ExpectBox(text, Icon::Information, owner); }
+
+const Configuration c_allConfigurations[4] = {
+    {true, true},
+    {true, false},
+    {false, true},
+    {false, false},
+};
+
 Step OpenDialog(int idCommand, const std::wstring& caption) { return Make(Step::Kind::OpenDialog, idCommand, 0, caption); }
 Step SetText(int id, const std::wstring& text) { return Make(Step::Kind::SetText, id, 0, text); }
 Step SetCheck(int id, bool fChecked) { return Make(Step::Kind::SetCheck, id, fChecked); }

@@ -60,6 +60,8 @@ Step MainWindowShows();
 Step Command(int id);
 Step QuietCommand(int id);
 Step ExpectBox(const std::wstring& text, Icon icon, Owner owner = Owner::Main);
+// The information box most answers come in.
+Step Info(const std::wstring& text, Owner owner = Owner::Main);
 Step OpenDialog(int idCommand, const std::wstring& caption);
 Step SetText(int id, const std::wstring& text);
 Step SetCheck(int id, bool fChecked);
@@ -95,6 +97,9 @@ struct Configuration {
     std::vector<std::wstring> Args() const;
     std::string Name() const;
 };
+
+// Manifest on and off, each by messages and by the interface.
+extern const Configuration c_allConfigurations[4];
 
 // Readable names in GoogleTest's messages.
 void PrintTo(const Scenario& scenario, std::ostream* pOut);

@@ -25,11 +25,6 @@ constexpr DWORD c_dwFailed = 0xFFFFFFFF;  // exit code -1
 // The colour of the suite's bitmap file, as GetPixel reports it.
 constexpr COLORREF c_clrBitmap = RGB(0x20, 0x90, 0xE0);
 
-Step Info(const std::wstring& text, Owner owner = Owner::Main)
-{
-    return ExpectBox(text, Icon::Information, owner);
-}
-
 // A start-up failure: one box with no owner, then the end with -1.
 std::vector<Step> FailsAtStart(const std::wstring& text, Icon icon)
 {
@@ -172,13 +167,6 @@ const std::vector<Scenario>& Scenarios()
     return scenarios;
 }
 
-const Configuration c_configurations[] = {
-    {true, true},
-    {true, false},
-    {false, true},
-    {false, false},
-};
-
 // A small 24-bit bitmap of one colour, written where the program can read it.
 bool WriteBitmapFile(const std::wstring& path, COLORREF clr)
 {
@@ -219,7 +207,7 @@ std::string CaseName(const testing::TestParamInfo<TarnwellEndToEnd::ParamType>& 
 }
 
 INSTANTIATE_TEST_SUITE_P(All, TarnwellEndToEnd,
-                         testing::Combine(testing::ValuesIn(c_configurations), testing::ValuesIn(Scenarios())),
+                         testing::Combine(testing::ValuesIn(c_allConfigurations), testing::ValuesIn(Scenarios())),
                          CaseName);
 
 // The activation context's source must be in this prefix's Windows directory; the cases

@@ -249,7 +249,7 @@ struct Arguments {
     HIMAGELIST himl = reinterpret_cast<HIMAGELIST>(static_cast<uintptr_t>(0x7070));
 };
 
-struct OperationCase {
+struct SlotCase {
     const char* pszName;
     size_t iSlot;
     LONG_PTR (*pfnRun)(CListViewWrapper& w, Arguments& a);
@@ -257,7 +257,7 @@ struct OperationCase {
     LONG_PTR lResult;  // when the slot succeeds
 };
 
-const OperationCase c_rgOperations[] = {
+const SlotCase c_rgSlotCases[] = {
     {"SetImageList", 6,
      [](CListViewWrapper& w, Arguments& a) { return reinterpret_cast<LONG_PTR>(w.SetImageList(a.himl, LVSIL_SMALL)); },
      [](const Arguments& a) { return std::vector<intptr_t>{LVSIL_SMALL, Pointer(a.himl), c_outPointer}; },
@@ -335,7 +335,7 @@ TEST(ListViewSlotTable, EveryOperationLandsOnItsSlotWithItsArguments)
             CListViewWrapper wrapper;
             wrapper.m_pIListView = reinterpret_cast<IListView*>(&object);
             wrapper.m_fUseMessages = FALSE;
-            for (const OperationCase& op : c_rgOperations) {
+            for (const SlotCase& op : c_rgSlotCases) {
                 SCOPED_TRACE(op.pszName);
                 Arguments arguments;
                 object.calls.clear();
