@@ -1,4 +1,11 @@
 # Sourced by the scripts: a private X display and a Wine server kept alive for a run.
+# Every display and server started here is ended by stop_helpers when the shell exits. A shell
+# that sets HELPER_RECORD to a file also writes them there, so that another shell (the parent of
+# a subshell that is stopped early) can end them with stop_recorded_helpers.
+
+record_helper() {
+    [ -z "${HELPER_RECORD:-}" ] || echo "$1 $2" >>"$HELPER_RECORD"
+}
 
 # start_xvfb VAR: starts an Xvfb on a free display and stores its number in VAR (":N").
 start_xvfb() {
@@ -6,6 +13,7 @@ start_xvfb() {
     fifo_dir=$(mktemp -d)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" >/dev/null 2>&1 &
     XVFB_PIDS+=("$!")
+    record_helper xvfb "$!"
     local i
     for i in $(seq 1 100); do
         [ -s "$fifo_dir/display" ] && break
@@ -21,8 +29,19 @@ start_xvfb() {
 # open; started here, they hold no pipe that ctest or a caller waits on. Start the display
 # first: the desktop process binds to the DISPLAY it starts with.
 keep_wineserver() {
+    start_wineserver "$1"
+    warm_wineserver "$1"
+}
+
+# start_wineserver PREFIX: the persistent Wine server alone.
+start_wineserver() {
     WINEPREFIX="$1" wineserver -p
     WINESERVER_PREFIXES+=("$1")
+    record_helper prefix "$1"
+}
+
+# warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver).
+warm_wineserver() {
     WINEPREFIX="$1" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
@@ -42,13 +61,34 @@ clone_prefix() {
     mv "$dst.part" "$dst"
 }
 
+# stop_wineserver PREFIX: ends the server and waits until it has gone, so that the next run's
+# server for the same prefix can start (a server still going down refuses it).
+stop_wineserver() {
+    WINEPREFIX="$1" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$1" wineserver -w 2>/dev/null || true
+}
+
 stop_helpers() {
     local prefix pid
     for prefix in "${WINESERVER_PREFIXES[@]}"; do
-        WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+        stop_wineserver "$prefix"
     done
     for pid in "${XVFB_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
+    done
+}
+
+# stop_recorded_helpers FILE...: ends the displays and servers written to the files.
+stop_recorded_helpers() {
+    local file kind value
+    for file in "$@"; do
+        [ -f "$file" ] || continue
+        while read -r kind value; do
+            case $kind in
+                xvfb) kill "$value" 2>/dev/null || true ;;
+                prefix) stop_wineserver "$value" ;;
+            esac
+        done <"$file"
     done
 }
 
