@@ -92,6 +92,26 @@ stop_recorded_helpers() {
     done
 }
 
+# take_wine_slot DIR: takes a free Wine slot of scripts/test's, a file in DIR that sets
+# slot_display, slot_shared_prefix and slot_prefix, and sources it. The shell holds the slot
+# (a lock on its file, on descriptor 8) until it ends; whatever it runs should not inherit
+# descriptor 8, or the slot stays taken while that runs on. ctest runs no more entries at once
+# than there are slots, so a slot is free but for a moment after an entry has ended.
+take_wine_slot() {
+    local file
+    while :; do
+        for file in "$1"/*; do
+            exec 8<"$file"
+            if flock -n 8; then
+                . "$file"
+                return 0
+            fi
+        done
+        exec 8<&-
+        sleep 0.1
+    done
+}
+
 XVFB_PIDS=()
 WINESERVER_PREFIXES=()
 trap stop_helpers EXIT
