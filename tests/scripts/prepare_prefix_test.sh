@@ -4,18 +4,8 @@
 # another caller holds the template's lock (booting it), neither caller touches the template;
 # once it is there, the first caller leaves it as it is and the new prefix becomes a copy of it.
 #   prepare_prefix_test.sh SCRIPTS-DIR
-set -euo pipefail
-# Each caller in a process group of its own, so that the test can end it with its children.
-set -m
 scripts=$1
-work=$(mktemp -d)
-callers=()
-trap 'for pid in "${callers[@]}"; do kill -- "-$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/check.sh"
 
 checkout=$work/checkout
 mkdir -p "$checkout/scripts" "$checkout/build/preset"
@@ -28,18 +18,18 @@ prefix=$checkout/build/preset/wineprefix
 exec 9>"$template.lock"
 flock 9
 "$checkout/scripts/prepare-prefix" "$template" >"$work/template.log" 2>&1 9>&- &
-callers+=("$!")
+started_jobs+=("$!")
 "$checkout/scripts/prepare-prefix" "$prefix" >"$work/prefix.log" 2>&1 9>&- &
-callers+=("$!")
+started_jobs+=("$!")
 
 waiting() {  # waiting PGID: a process of the group waits for a lock
     pgrep -g "$1" -x flock >/dev/null
 }
 for _ in $(seq 1 200); do
-    waiting "${callers[0]}" && waiting "${callers[1]}" && break
+    waiting "${started_jobs[0]}" && waiting "${started_jobs[1]}" && break
     sleep 0.05
 done
-waiting "${callers[0]}" && waiting "${callers[1]}" || fail "the callers did not wait for the lock"
+waiting "${started_jobs[0]}" && waiting "${started_jobs[1]}" || fail "the callers did not wait for the lock"
 [ -e "$template" ] && fail "a caller touched the template while another held its lock"
 
 # What the holder leaves: a booted template, stamped with the Wine that booted it.
@@ -51,17 +41,17 @@ exec 9>&-
 
 for k in 0 1; do
     status=0
-    wait "${callers[$k]}" || status=$?
+    wait "${started_jobs[$k]}" || status=$?
     [ "$status" -eq 0 ] || fail "caller $k ended with $status: $(cat "$work"/{template,prefix}.log)"
 done
-callers=()
+started_jobs=()
 
 [ "$(cat "$template/system.reg" 2>/dev/null)" = registry ] || fail "the booted template was made again"
 [ -f "$prefix/.tarnwell-prefix-v1" ] || fail "the new prefix is not stamped as made"
 [ "$(cat "$prefix/system.reg" 2>/dev/null)" = registry ] || fail "the new prefix has not the template's registry"
-[ "$prefix/system.reg" -ef "$template/system.reg" ] && fail "the new prefix's registry is the template's file, not a copy"
+[ "$prefix/system.reg" -ef "$template/system.reg" ] &&
+    fail "the new prefix's registry is the template's file, not a copy"
 [ "$prefix/drive_c/windows/system32/comctl32.dll" -ef "$template/drive_c/windows/system32/comctl32.dll" ] ||
     fail "the new prefix's program files are not links to the template's"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "prepare-prefix: callers side by side wait for the template and copy it"
+finish "prepare-prefix: callers side by side wait for the template and copy it"

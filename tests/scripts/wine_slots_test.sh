@@ -3,17 +3,8 @@
 # holders get different slots, a third waits while both are held and gets the slot that is
 # given back, and a slot is given back when its holder ends.
 #   wine_slots_test.sh SCRIPTS-DIR
-set -euo pipefail
-set -m
+. "$(dirname "$0")/check.sh"
 . "$1/lib.sh"
-work=$(mktemp -d)
-holders=()
-trap 'for pid in "${holders[@]}"; do kill -- "-$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 mkdir "$work/slots"
 for k in 0 1; do
@@ -27,7 +18,7 @@ hold() {
         echo "$slot_display $slot_prefix" >"$work/$1.part" && mv "$work/$1.part" "$work/$1"
         until [ -e "$work/$1.end" ]; do sleep 0.05; done
     ) &
-    holders+=("$!")
+    started_jobs+=("$!")
 }
 taken() {  # taken NAME...: each holder named has written its slot, within 10 s
     local name _
@@ -50,10 +41,10 @@ sleep 0.5
 [ -e "$work/c" ] && fail "a third holder got a slot while both were held: $(cat "$work/c")"
 touch "$work/a.end"
 taken c || fail "the third holder did not get the slot given back"
-[ "$(cat "$work/c" 2>/dev/null)" = "$(cat "$work/a")" ] || fail "the third holder got another slot than the one given back"
+[ "$(cat "$work/c" 2>/dev/null)" = "$(cat "$work/a")" ] ||
+    fail "the third holder got another slot than the one given back"
 
 touch "$work/b.end" "$work/c.end"
-wait "${holders[@]}"
-holders=()
-[ "$failures" -eq 0 ] || exit 1
-echo "take_wine_slot: holders side by side get slots of their own, and wait for one given back"
+wait "${started_jobs[@]}"
+started_jobs=()
+finish "take_wine_slot: holders side by side get slots of their own, and wait for one given back"
