@@ -27,7 +27,7 @@ struct Config {
     std::wstring label;
     std::wstring cmdline;
     bool fTour = false;
-    int iAgainst = -1;    // the configuration its ratio is judged against, if not the first
+    int iAgainst = -1;    // the configuration its ratio is judged against; -1 for none
     double target = 0;    // the most that ratio may be; 0 for none
     std::vector<double> msStartup;
     std::vector<double> msByRound;  // one per round, NaN where the start failed
@@ -237,8 +237,6 @@ void PrintMemory(const char* pszWhat, const std::vector<Config>& configs, const 
     }
 }
 
-}  // namespace
-
 // The ratio of one configuration's start-up to another's: of the medians, and the median of the
 // round-by-round ratios (the runs of one round are neighbours in time, so this one is the firmer).
 void PrintRatio(const Config& config, const Config& against, double target)
@@ -267,6 +265,8 @@ void PrintRatio(const Config& config, const Config& against, double target)
         std::printf("  the platform's share");
     std::printf("\n");
 }
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -341,7 +341,7 @@ int wmain(int argc, wchar_t** argv)
             continue;
         if (config.iAgainst > 0)
             PrintRatio(config, configs[static_cast<size_t>(config.iAgainst)], config.target);
-        PrintRatio(config, configs[0], 0);
+        PrintRatio(config, configs[0], config.iAgainst == 0 ? config.target : 0);
     }
 
     // Footprint: one more start of each, measured once it is painted and idle.
