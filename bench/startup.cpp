@@ -318,10 +318,10 @@ int wmain(int argc, wchar_t** argv)
     for (int iRun = 0; iRun < cRuns; ++iRun) {
         for (size_t j = 0; j < cConfigs; ++j) {
             Config& config = configs[(static_cast<size_t>(iRun) + j) % cConfigs];
-            const size_t cBefore = config.msStartup.size();
-            if (!TimeOneStart(config))
+            const bool fTimed = TimeOneStart(config);
+            if (!fTimed)
                 std::fprintf(stderr, "bench: run %d of %ls showed no painted window\n", iRun, config.label.c_str());
-            config.msByRound.push_back(config.msStartup.size() > cBefore ? config.msStartup.back() : NAN);
+            config.msByRound.push_back(fTimed ? config.msStartup.back() : NAN);
         }
     }
 
