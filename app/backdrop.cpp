@@ -114,15 +114,15 @@ void InMainWindowCoordinates(HDC hdc, POINT ptOrigin, Paint paint)
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
 }
 
-}  // namespace
-
-BOOL PaintGradient(HWND hwnd, HDC hdc)
+// The vertical gradient over the window's client area.
+void PaintGradient(HWND hwnd, HDC hdc)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
     PaintGradientColumns(hdc, rc, rc.left, rc.right);
-    return TRUE;
 }
+
+}  // namespace
 
 BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
 {

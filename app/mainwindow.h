@@ -32,7 +32,6 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HWND hwnd, HDC hdc);
     BOOL OnPrintClient(HWND hwnd, HDC hdc);
-    BOOL BackdropInClientArea(HWND hwnd, RECT* prc);
     BOOL OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
     // Read by the tests; the commands and painting use them as the window's state.
@@ -45,10 +44,11 @@ public:
     CUrlDlg* m_pUrlDlg;
     CWatermarkDlg* m_pWatermarkDlg;
     CSortColorDlg* m_pSortColorDlg;
+
+private:
+    BOOL BackdropInClientArea(HWND hwnd, RECT* prc);
 };
 
 // Registers the class and creates, shows and paints the main window; null after reporting.
 CMainWindow* CreateMainWindow(int nCmdShow);
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-// The vertical gradient over the window's client area.
-BOOL PaintGradient(HWND hwnd, HDC hdc);
