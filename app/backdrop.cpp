@@ -80,13 +80,11 @@ void PaintGradientColumns(HDC hdc, const RECT& rc, LONG left, LONG right)
     GradientFill(hdc, vertices, 2, &gradientRect, 1, GRADIENT_FILL_RECT_V);
 }
 
-// The gradient over the client area but rcCovered (main-window coordinates, within the client
-// area, not empty): full columns left and right of it, single rows above and below it, and
-// only those rows the device context can show.
-void PaintGradientAround(HWND hwnd, HDC hdc, const RECT& rcCovered)
+// The gradient over the client area rc but rcCovered (within it, not empty): full columns left
+// and right of it, single rows above and below it, and only those rows the device context can
+// show.
+void PaintGradientAround(HDC hdc, const RECT& rc, const RECT& rcCovered)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
     PaintGradientColumns(hdc, rc, rc.left, rcCovered.left);
     PaintGradientColumns(hdc, rc, rcCovered.right, rc.right);
     RECT rcShown = rc;
@@ -114,12 +112,45 @@ void InMainWindowCoordinates(HDC hdc, POINT ptOrigin, Paint paint)
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
 }
 
-// The vertical gradient over the window's client area.
-void PaintGradient(HWND hwnd, HDC hdc)
+// The vertical gradient over the client area rc.
+void PaintGradient(HDC hdc, const RECT& rc)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
     PaintGradientColumns(hdc, rc, rc.left, rc.right);
+}
+
+// Where the backdrop rcBackdrop, in the client coordinates of a list view placed at ptListView,
+// lands in the client area rcClient; false when it paints none of it.
+// In 64 bits: for a list view placed near the ends of the int range the sums overflow an int.
+bool BackdropInClientArea(const RECT& rcClient, const RECT& rcBackdrop, POINT ptListView, RECT* prc)
+{
+    const LONGLONG left = std::max<LONGLONG>(rcClient.left, LONGLONG{ptListView.x} + rcBackdrop.left);
+    const LONGLONG top = std::max<LONGLONG>(rcClient.top, LONGLONG{ptListView.y} + rcBackdrop.top);
+    const LONGLONG right = std::min<LONGLONG>(rcClient.right, LONGLONG{ptListView.x} + rcBackdrop.right);
+    const LONGLONG bottom = std::min<LONGLONG>(rcClient.bottom, LONGLONG{ptListView.y} + rcBackdrop.bottom);
+    if (left >= right || top >= bottom)
+        return false;
+    SetRect(prc, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    return true;
+}
+
+// The list view's backdrop over rcBackdrop, its BackdropRect, in its own client coordinates.
+void PaintBackdropOver(CListViewWrapper& listView, HDC hdc, const RECT& rcBackdrop)
+{
+    FillRect(hdc, &rcBackdrop, listView.m_hbrBackground);
+    if (!listView.m_fStripes)
+        return;
+
+    // The stripe colour follows the item's index, visible or not.
+    const int cItems = listView.GetItemCount();
+    int iBrush = 0;
+    for (int iItem = 0; iItem < cItems; ++iItem) {
+        RECT rcItem;
+        if (!listView.GetItemRect(iItem, &rcItem, LVIR_BOUNDS))
+            continue;
+        if (IntersectRect(&rcItem, &rcItem, &rcBackdrop))
+            FillRect(hdc, &rcItem, listView.m_hbrStripe[iBrush]);
+        iBrush ^= 1;
+    }
 }
 
 }  // namespace
@@ -127,9 +158,12 @@ void PaintGradient(HWND hwnd, HDC hdc)
 BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
 {
     const POINT ptOrigin = DeviceOriginInMainWindow(hwnd, hdc);
-    RECT rcCovered;
-    if (!m_pListView || !BackdropInClientArea(hwnd, &rcCovered)) {
-        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hwnd, hdc); });
+    RECT rcClient;
+    GetClientRect(hwnd, &rcClient);
+    RECT rcBackdrop, rcCovered;
+    if (!m_pListView || !m_pListView->BackdropRect(&rcBackdrop) ||
+        !BackdropInClientArea(rcClient, rcBackdrop, {m_xListView, m_yListView}, &rcCovered)) {
+        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hdc, rcClient); });
         return TRUE;
     }
 
@@ -139,37 +173,20 @@ BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
     const int dy = static_cast<int>(static_cast<UINT>(ptOrigin.y) - static_cast<UINT>(m_yListView));
     POINT ptOld;
     if (!OffsetWindowOrgEx(hdc, dx, dy, &ptOld)) {
-        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hwnd, hdc); });
+        InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hdc, rcClient); });
         return TRUE;
     }
-    m_pListView->PaintBackdrop(hdc);
+    PaintBackdropOver(*m_pListView, hdc, rcBackdrop);
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
-    InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradientAround(hwnd, hdc, rcCovered); });
-    return TRUE;
-}
-
-// Where the backdrop lands in the main window's client area; FALSE when it paints none of it.
-// In 64 bits: for a list view placed near the ends of the int range the sums overflow an int.
-BOOL CMainWindow::BackdropInClientArea(HWND hwnd, RECT* prc)
-{
-    RECT rcBackdrop;
-    if (!m_pListView->BackdropRect(&rcBackdrop))
-        return FALSE;
-    RECT rcClient;
-    GetClientRect(hwnd, &rcClient);
-    const LONGLONG left = std::max<LONGLONG>(rcClient.left, LONGLONG{m_xListView} + rcBackdrop.left);
-    const LONGLONG top = std::max<LONGLONG>(rcClient.top, LONGLONG{m_yListView} + rcBackdrop.top);
-    const LONGLONG right = std::min<LONGLONG>(rcClient.right, LONGLONG{m_xListView} + rcBackdrop.right);
-    const LONGLONG bottom = std::min<LONGLONG>(rcClient.bottom, LONGLONG{m_yListView} + rcBackdrop.bottom);
-    if (left >= right || top >= bottom)
-        return FALSE;
-    SetRect(prc, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradientAround(hdc, rcClient, rcCovered); });
     return TRUE;
 }
 
 BOOL CMainWindow::OnPrintClient(HWND hwnd, HDC hdc)
 {
-    InMainWindowCoordinates(hdc, DeviceOriginInMainWindow(hwnd, hdc), [&] { PaintGradient(hwnd, hdc); });
+    RECT rcClient;
+    GetClientRect(hwnd, &rcClient);
+    InMainWindowCoordinates(hdc, DeviceOriginInMainWindow(hwnd, hdc), [&] { PaintGradient(hdc, rcClient); });
     return TRUE;
 }
 
@@ -183,22 +200,7 @@ BOOL CListViewWrapper::BackdropRect(RECT* prc)
 
 void CListViewWrapper::PaintBackdrop(HDC hdc)
 {
-    RECT rcClient;
-    if (!BackdropRect(&rcClient))
-        return;
-    FillRect(hdc, &rcClient, m_hbrBackground);
-    if (!m_fStripes)
-        return;
-
-    // The stripe colour follows the item's index, visible or not.
-    const int cItems = GetItemCount();
-    int iBrush = 0;
-    for (int iItem = 0; iItem < cItems; ++iItem) {
-        RECT rcItem;
-        if (!GetItemRect(iItem, &rcItem, LVIR_BOUNDS))
-            continue;
-        if (IntersectRect(&rcItem, &rcItem, &rcClient))
-            FillRect(hdc, &rcItem, m_hbrStripe[iBrush]);
-        iBrush ^= 1;
-    }
+    RECT rcBackdrop;
+    if (BackdropRect(&rcBackdrop))
+        PaintBackdropOver(*this, hdc, rcBackdrop);
 }

@@ -44,9 +44,6 @@ public:
     CUrlDlg* m_pUrlDlg;
     CWatermarkDlg* m_pWatermarkDlg;
     CSortColorDlg* m_pSortColorDlg;
-
-private:
-    BOOL BackdropInClientArea(HWND hwnd, RECT* prc);
 };
 
 // Registers the class and creates, shows and paints the main window; null after reporting.
