@@ -132,11 +132,6 @@ BOOL CListViewWrapper::SetItem(LVITEMW* pItem)
     return Succeeded(m_pIListView->SetItem(pItem));
 }
 
-HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList)
-{
-    return SetImageList(himl, iImageList, nullptr);
-}
-
 HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList, BOOL* pfTaken)
 {
     // The message takes the type first, as wParam; so does the slot.
@@ -153,7 +148,7 @@ HIMAGELIST CListViewWrapper::SetImageList(HIMAGELIST himl, int iImageList, BOOL*
     const HRESULT hr = m_pIListView->SetImageList(iImageList, himl, &himlOld);
     if (pfTaken)
         *pfTaken = Succeeded(hr);
-    return hr < 0 ? nullptr : himlOld;
+    return Succeeded(hr) ? himlOld : nullptr;
 }
 
 DWORD CListViewWrapper::SetExtendedStyle(DWORD dwMask, DWORD dwStyles)

@@ -40,10 +40,9 @@ public:
     int InsertColumn(int iColumn, LVCOLUMNW* pColumn);
     int InsertItem(LVITEMW* pItem);
     BOOL SetItem(LVITEMW* pItem);
-    HIMAGELIST SetImageList(HIMAGELIST himl, int iImageList);
-    // The same, and whether the control now holds the list: the previous list, null both
-    // when there was none and on failure, cannot tell.
-    HIMAGELIST SetImageList(HIMAGELIST himl, int iImageList, BOOL* pfTaken);
+    // pfTaken, if given, tells whether the control now holds the list: the previous list, null
+    // both when there was none and on failure, cannot tell.
+    HIMAGELIST SetImageList(HIMAGELIST himl, int iImageList, BOOL* pfTaken = nullptr);
     DWORD SetExtendedStyle(DWORD dwMask, DWORD dwStyles);
     int SetView(DWORD dwView);
     // The window style's type bits, on either road; values above 3 are ignored.
