@@ -16,7 +16,6 @@ namespace {
 // The real image-list functions, counted, with one call made to fail on demand.
 struct ImageListSeam {
     static int s_cCreated;
-    static int s_cDestroyed;
     static int s_iFailCreate;   // 1-based; 0: none
     static int s_iFailReplace;  // 1-based; 0: none
     static int s_cCreateCalls;
@@ -45,13 +44,12 @@ struct ImageListSeam {
     }
     static BOOL WINAPI Destroy(HIMAGELIST himl)
     {
-        ++s_cDestroyed;
         s_destroyed.push_back(himl);
         return ComCtl32::Bind()->pfnImageList_Destroy(himl);
     }
     static void Reset(int iFailCreate, int iFailReplace)
     {
-        s_cCreated = s_cDestroyed = s_cCreateCalls = s_cReplaceCalls = 0;
+        s_cCreated = s_cCreateCalls = s_cReplaceCalls = 0;
         s_iFailCreate = iFailCreate;
         s_iFailReplace = iFailReplace;
         s_created.clear();
@@ -60,7 +58,6 @@ struct ImageListSeam {
     }
 };
 int ImageListSeam::s_cCreated;
-int ImageListSeam::s_cDestroyed;
 int ImageListSeam::s_iFailCreate;
 int ImageListSeam::s_iFailReplace;
 int ImageListSeam::s_cCreateCalls;
@@ -108,33 +105,32 @@ struct SampleFixture {
         pWrapper.reset();
         EXPECT_EQ(listView.m_cRef, 1u);
     }
-    // The dual-road calls of AddSampleContent as the road saw them. On the message road each
-    // LVM_SETIMAGELIST is followed by the LVM_GETIMAGELIST that tells whether the control took
-    // the list; that check is counted apart (ImageListChecks), not as a step.
+    // The messages the control saw, split: on the message road each LVM_SETIMAGELIST is
+    // followed by the LVM_GETIMAGELIST that tells whether the control took the list; that check
+    // is counted apart, not as a step.
+    struct SplitLog {
+        std::vector<LoggedCall> calls;
+        std::vector<WPARAM> checkedTypes;  // the image-list types checked, in order
+    };
+    SplitLog SplitMessageLog() const
+    {
+        SplitLog log;
+        for (const LoggedCall& call : spy.m_log) {
+            if (IsImageListCheck(call, log.calls))
+                log.checkedTypes.push_back(call.wParam);
+            else
+                log.calls.push_back(call);
+        }
+        return log;
+    }
+    // The dual-road calls of AddSampleContent as the road saw them.
     std::vector<LoggedCall> Calls() const
     {
         if (!pWrapper->m_fUseMessages)
             return listView.m_calls;
-        std::vector<LoggedCall> calls;
-        for (const LoggedCall& call : spy.m_log) {
-            if (!IsImageListCheck(call, calls))
-                calls.push_back(call);
-        }
-        return calls;
+        return SplitMessageLog().calls;
     }
-    // The image-list types checked on the message road, in order.
-    std::vector<WPARAM> ImageListChecks() const
-    {
-        std::vector<WPARAM> types;
-        std::vector<LoggedCall> calls;
-        for (const LoggedCall& call : spy.m_log) {
-            if (IsImageListCheck(call, calls))
-                types.push_back(call.wParam);
-            else
-                calls.push_back(call);
-        }
-        return types;
-    }
+    std::vector<WPARAM> ImageListChecks() const { return SplitMessageLog().checkedTypes; }
     // As slot numbers.
     std::vector<UINT> Steps() const
     {
@@ -213,7 +209,7 @@ TEST(SampleContent, FillsTheControlOnBothRoads)
             EXPECT_EQ(item.iSubItem, static_cast<int>(i - 5) % 3) << i;
             EXPECT_EQ(item.iImage, item.iItem) << i;
         }
-        EXPECT_EQ(ImageListSeam::s_cDestroyed, 0);
+        EXPECT_TRUE(ImageListSeam::s_destroyed.empty());
 
         HWND hwnd = fixture.pWrapper->m_hwnd;
         EXPECT_EQ(ColumnCount(hwnd), 3);
