@@ -423,7 +423,7 @@ TEST_P(BadInputColour, EndsAsGetDlgItemIntDecides)
                                SetText(IDC_GREEN, L"2"), SetText(IDC_BLUE, L"3"), Press(IDOK)};
     if (colourCase.fAccepted) {
         steps.push_back(DialogClosed());
-        AppendEnd(&steps, L"Background colour is " + std::to_wstring(colourCase.nRed) + L",2,3");
+        AppendEnd(&steps, BackgroundColourText(colourCase.nRed, 2, 3));
     } else {
         steps.insert(steps.end(), {ExpectFocus(IDC_RED), Press(IDCANCEL), DialogClosed()});
         AppendEnd(&steps);
