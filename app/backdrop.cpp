@@ -133,26 +133,6 @@ bool BackdropInClientArea(const RECT& rcClient, const RECT& rcBackdrop, POINT pt
     return true;
 }
 
-// The list view's backdrop over rcBackdrop, its BackdropRect, in its own client coordinates.
-void PaintBackdropOver(CListViewWrapper& listView, HDC hdc, const RECT& rcBackdrop)
-{
-    FillRect(hdc, &rcBackdrop, listView.m_hbrBackground);
-    if (!listView.m_fStripes)
-        return;
-
-    // The stripe colour follows the item's index, visible or not.
-    const int cItems = listView.GetItemCount();
-    int iBrush = 0;
-    for (int iItem = 0; iItem < cItems; ++iItem) {
-        RECT rcItem;
-        if (!listView.GetItemRect(iItem, &rcItem, LVIR_BOUNDS))
-            continue;
-        if (IntersectRect(&rcItem, &rcItem, &rcBackdrop))
-            FillRect(hdc, &rcItem, listView.m_hbrStripe[iBrush]);
-        iBrush ^= 1;
-    }
-}
-
 }  // namespace
 
 BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
@@ -176,7 +156,7 @@ BOOL CMainWindow::OnEraseBkgnd(HWND hwnd, HDC hdc)
         InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradient(hdc, rcClient); });
         return TRUE;
     }
-    PaintBackdropOver(*m_pListView, hdc, rcBackdrop);
+    m_pListView->PaintBackdrop(hdc, rcBackdrop);
     SetWindowOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
     InMainWindowCoordinates(hdc, ptOrigin, [&] { PaintGradientAround(hdc, rcClient, rcCovered); });
     return TRUE;
@@ -202,5 +182,24 @@ void CListViewWrapper::PaintBackdrop(HDC hdc)
 {
     RECT rcBackdrop;
     if (BackdropRect(&rcBackdrop))
-        PaintBackdropOver(*this, hdc, rcBackdrop);
+        PaintBackdrop(hdc, rcBackdrop);
+}
+
+void CListViewWrapper::PaintBackdrop(HDC hdc, const RECT& rcBackdrop)
+{
+    FillRect(hdc, &rcBackdrop, m_hbrBackground);
+    if (!m_fStripes)
+        return;
+
+    // The stripe colour follows the item's index, visible or not.
+    const int cItems = GetItemCount();
+    int iBrush = 0;
+    for (int iItem = 0; iItem < cItems; ++iItem) {
+        RECT rcItem;
+        if (!GetItemRect(iItem, &rcItem, LVIR_BOUNDS))
+            continue;
+        if (IntersectRect(&rcItem, &rcItem, &rcBackdrop))
+            FillRect(hdc, &rcItem, m_hbrStripe[iBrush]);
+        iBrush ^= 1;
+    }
 }

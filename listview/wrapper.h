@@ -56,8 +56,10 @@ public:
     // The rectangle the backdrop fills, in the list view's client coordinates; FALSE when it
     // paints nothing.
     BOOL BackdropRect(RECT* prc);
-    // Paints the list view's backdrop in its own client coordinates.
+    // Paints the list view's backdrop in its own client coordinates; the second form over
+    // rcBackdrop, its BackdropRect already read.
     void PaintBackdrop(HDC hdc);
+    void PaintBackdrop(HDC hdc, const RECT& rcBackdrop);
 
     // Read by the main window's painting and commands, and by the tests.
     HWND m_hwnd;
