@@ -367,6 +367,28 @@ bool ColumnHeaderPoint(HWND hwndListView, int column, HWND* phwndHeader, LPARAM*
     return true;
 }
 
+bool StartProcess(LPCWSTR pszExe, const std::wstring& commandLine, BOOL fInheritHandles, DWORD dwCreationFlags,
+                  STARTUPINFOW* psi, PROCESS_INFORMATION* ppi, DWORD* pdwError)
+{
+    std::wstring line = commandLine;
+    // Under a heavily loaded Wine server a process start now and then fails with
+    // ERROR_INTERNAL_ERROR before the program has run at all; such a start is tried again. Any
+    // other failure (a missing or invalid file) is final at once.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            Sleep(250);
+        if (CreateProcessW(pszExe, &line[0], nullptr, nullptr, fInheritHandles, dwCreationFlags, nullptr, nullptr, psi,
+                           ppi)) {
+            *pdwError = ERROR_SUCCESS;
+            return true;
+        }
+        *pdwError = GetLastError();
+        if (*pdwError != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    return false;
+}
+
 Program::~Program()
 {
     Kill();
@@ -374,24 +396,11 @@ Program::~Program()
 
 bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError)
 {
-    std::wstring line = BuildCommandLine(exe, args);
+    const std::wstring line = BuildCommandLine(exe, args);
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    // Under a heavily loaded Wine server a process start now and then fails with
-    // ERROR_INTERNAL_ERROR before the program has run at all; such a start is tried again. Any
-    // other failure (a missing or invalid file) is final at once.
-    BOOL fStarted = FALSE;
     DWORD dwError = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
-            Sleep(250);
-        fStarted = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                                  &si, &m_pi);
-        dwError = fStarted ? ERROR_SUCCESS : GetLastError();
-        if (fStarted || dwError != ERROR_INTERNAL_ERROR)
-            break;
-    }
-    if (!fStarted) {
+    if (!StartProcess(exe.c_str(), line, FALSE, CREATE_SUSPENDED, &si, &m_pi, &dwError)) {
         if (pError)
             *pError = "CreateProcessW failed for " + Narrow(line) + ", error " + std::to_string(dwError);
         m_pi = PROCESS_INFORMATION();

@@ -60,6 +60,9 @@ bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd);
 // of the column's item, in the header's coordinates. False with the reason when the list view
 // has no header or does not answer.
 bool ColumnHeaderPoint(HWND hwndListView, int column, HWND* phwndHeader, LPARAM* plPoint, std::string* pWhy);
+// CreateProcessW, tried again when Wine fails the start under load; false with the error.
+bool StartProcess(LPCWSTR pszExe, const std::wstring& commandLine, BOOL fInheritHandles, DWORD dwCreationFlags,
+                  STARTUPINFOW* psi, PROCESS_INFORMATION* ppi, DWORD* pdwError);
 
 class Program {
 public:

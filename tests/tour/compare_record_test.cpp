@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "common/command_line.h"
 #include "common/test_files.h"
 #include "driver/driver.h"
 #include "text_file.h"
@@ -37,9 +38,7 @@ TourResult RunTour(const std::vector<std::wstring>& args)
 {
     TourResult result;
     TestFolder folder;
-    std::wstring line = L"\"" + g_tourPaths.tourExe + L"\"";
-    for (const std::wstring& arg : args)
-        line += L" \"" + arg + L"\"";
+    const std::wstring line = BuildCommandLine(g_tourPaths.tourExe, args);
     HANDLE hOut = InheritableFile(folder.File(L"out.txt"));
     HANDLE hErr = InheritableFile(folder.File(L"err.txt"));
     STARTUPINFOW si = {};
@@ -49,11 +48,11 @@ TourResult RunTour(const std::vector<std::wstring>& args)
     si.hStdOutput = hOut;
     si.hStdError = hErr;
     PROCESS_INFORMATION pi = {};
-    const BOOL fStarted =
-        CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    DWORD dwError = ERROR_SUCCESS;
+    const bool fStarted = e2e::StartProcess(nullptr, line, TRUE, CREATE_NO_WINDOW, &si, &pi, &dwError);
     CloseHandle(hOut);
     CloseHandle(hErr);
-    EXPECT_TRUE(fStarted) << e2e::Narrow(line) << ": error " << GetLastError();
+    EXPECT_TRUE(fStarted) << e2e::Narrow(line) << ": error " << dwError;
     if (!fStarted)
         return result;
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
