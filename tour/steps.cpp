@@ -1,5 +1,6 @@
 #include "tour/steps.h"
 
+#include "driver/texts.h"
 #include "res/resource.h"
 
 namespace tour {
@@ -39,11 +40,6 @@ Entry Checked(int id)
     return {id, std::wstring(), true};
 }
 
-constexpr wchar_t c_szColour[] = L"Set Background Colour";
-constexpr wchar_t c_szBitmap[] = L"Set Background Image From Bitmap Handle";
-constexpr wchar_t c_szUrl[] = L"Set Background Image From URL";
-constexpr wchar_t c_szWatermark[] = L"Set Watermark";
-
 }  // namespace
 
 const std::vector<Configuration>& Configurations()
@@ -73,7 +69,7 @@ std::vector<Step> TourSteps(const StepFiles& files)
         {"style-list", L"Styles, List", {Command(IDM_STYLE_LIST)}},
         {"style-icons", L"Styles, Icons", {Command(IDM_STYLE_ICONS)}},
         {"bkcolor-set", L"Background colour 255,224,160",
-         {Dialog(IDM_BKCOLOR_SET, c_szColour,
+         {Dialog(IDM_BKCOLOR_SET, e2e::c_szColourCaption,
                  {Text(IDC_RED, L"255"), Text(IDC_GREEN, L"224"), Text(IDC_BLUE, L"160")})}},
         {"bkcolor-get", L"Background colour, Get", {Command(IDM_BKCOLOR_GET)}},
         {"bkcolor-clear", L"Background colour Clear, then Get", {Command(IDM_BKCOLOR_CLEAR), Command(IDM_BKCOLOR_GET)}},
@@ -82,24 +78,26 @@ std::vector<Step> TourSteps(const StepFiles& files)
         {"window-disable", L"Window, Disable", {Command(IDM_WINDOW_DISABLE)}},
         {"window-enable", L"Window, Enable", {Command(IDM_WINDOW_ENABLE)}},
         {"bitmap-set", L"Bitmap image, plain",
-         {Dialog(IDM_BITMAP_SET, c_szBitmap, {Text(IDC_IMAGE, bmp), Text(IDC_XOFFSET, L"0"), Text(IDC_YOFFSET, L"0")})}},
+         {Dialog(IDM_BITMAP_SET, e2e::c_szBitmapCaption,
+                 {Text(IDC_IMAGE, bmp), Text(IDC_XOFFSET, L"0"), Text(IDC_YOFFSET, L"0")})}},
         {"image-get", L"Image, Get", {Command(IDM_IMAGE_GET)}},
         {"bitmap-set-tiled", L"Bitmap image, tiled",
-         {Dialog(IDM_BITMAP_SET, c_szBitmap,
+         {Dialog(IDM_BITMAP_SET, e2e::c_szBitmapCaption,
                  {Text(IDC_IMAGE, bmp), Checked(IDC_TILE), Text(IDC_XOFFSET, L"0"), Text(IDC_YOFFSET, L"0")})}},
         {"bitmap-set-tiled-offset", L"Bitmap image, tiled with offset 30,40",
-         {Dialog(IDM_BITMAP_SET, c_szBitmap,
+         {Dialog(IDM_BITMAP_SET, e2e::c_szBitmapCaption,
                  {Text(IDC_IMAGE, bmp), Checked(IDC_TILE), Checked(IDC_TILEOFFSET), Text(IDC_XOFFSET, L"30"),
                   Text(IDC_YOFFSET, L"40")})}},
         {"bitmap-null", L"Bitmap image, Null", {Command(IDM_BITMAP_NULL)}},
         {"image-clear", L"Image, Clear", {Command(IDM_IMAGE_CLEAR)}},
         {"url-set", L"URL image",
-         {Dialog(IDM_URL_SET, c_szUrl,
+         {Dialog(IDM_URL_SET, e2e::c_szUrlCaption,
                  {Text(IDC_IMAGE, L"http://localhost/tarnwell-tour.png"), Text(IDC_XOFFSET, L"0"),
                   Text(IDC_YOFFSET, L"0")})}},
         {"url-null", L"URL image, Null", {Command(IDM_URL_NULL)}},
         {"watermark-set", L"Watermark, alpha-blended",
-         {Dialog(IDM_WATERMARK_SET, c_szWatermark, {Text(IDC_IMAGE, files.watermark), Checked(IDC_ALPHABLEND)})}},
+         {Dialog(IDM_WATERMARK_SET, e2e::c_szWatermarkCaption,
+                 {Text(IDC_IMAGE, files.watermark), Checked(IDC_ALPHABLEND)})}},
         {"watermark-get", L"Watermark, Get", {Command(IDM_WATERMARK_GET)}},
         {"watermark-clear", L"Watermark, Clear", {Command(IDM_WATERMARK_CLEAR)}},
         {"transparent-set", L"Transparent background on, then Background colour, Get",
@@ -109,7 +107,8 @@ std::vector<Step> TourSteps(const StepFiles& files)
         {"column-click", L"Details view, click column 1, Get Selected",
          {Command(IDM_VIEW_DETAILS), ClickColumn(1), Command(IDM_COLUMN_GETSELECTED)}},
         {"sortcolor-set", L"Column colour 0,128,255",
-         {Dialog(IDM_SORTCOLOR_SET, c_szColour, {Text(IDC_RED, L"0"), Text(IDC_GREEN, L"128"), Text(IDC_BLUE, L"255")})}},
+         {Dialog(IDM_SORTCOLOR_SET, e2e::c_szColourCaption,
+                 {Text(IDC_RED, L"0"), Text(IDC_GREEN, L"128"), Text(IDC_BLUE, L"255")})}},
         {"sortcolor-get", L"Column colour, Get", {Command(IDM_SORTCOLOR_GET)}},
         {"sortcolor-clear", L"Column colour Clear, then Get", {Command(IDM_SORTCOLOR_CLEAR), Command(IDM_SORTCOLOR_GET)}},
     };
