@@ -13,7 +13,6 @@ constexpr DWORD c_msPoll = 20;
 constexpr UINT c_msSendTimeout = 5000;
 constexpr int c_idBoxText = 0xFFFF;
 constexpr int c_idBoxIcon = 0x440;
-constexpr wchar_t c_szDialogClass[] = L"#32770";
 constexpr wchar_t c_szMainClass[] = L"Tarnwell";
 
 struct EnumState {
@@ -466,15 +465,18 @@ HWND Program::WaitForMessageBox(DWORD msTimeout) const
     });
 }
 
+HWND Program::FindDialog(const std::wstring& caption) const
+{
+    for (HWND hwnd : TopLevelWindows(c_szDialogClass, true)) {
+        if (!IsMessageBox(hwnd) && GetText(hwnd) == caption)
+            return hwnd;
+    }
+    return nullptr;
+}
+
 HWND Program::WaitForDialog(const std::wstring& caption, DWORD msTimeout) const
 {
-    return WaitFor(*this, msTimeout, [&]() -> HWND {
-        for (HWND hwnd : TopLevelWindows(c_szDialogClass, true)) {
-            if (!IsMessageBox(hwnd) && GetText(hwnd) == caption)
-                return hwnd;
-        }
-        return nullptr;
-    });
+    return WaitFor(*this, msTimeout, [&] { return FindDialog(caption); });
 }
 
 HWND Program::WaitForFirstWindow(DWORD msTimeout) const

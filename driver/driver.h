@@ -22,6 +22,9 @@ std::wstring WindowsPathFromUnix(const std::wstring& path);
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
 
+// The window class of dialogs and message boxes.
+constexpr wchar_t c_szDialogClass[] = L"#32770";
+
 enum class Icon { None, Information, Warning, Error, Question, Unknown };
 const char* IconName(Icon icon);
 
@@ -83,6 +86,9 @@ public:
     // Visible message boxes of the program, oldest first by z-order bottom.
     std::vector<HWND> MessageBoxes() const;
     HWND MainWindow() const;  // visible window of class "Tarnwell", or null
+
+    // A visible dialog (not a message box) of class #32770 with this caption, or null.
+    HWND FindDialog(const std::wstring& caption) const;
 
     // The waits return null (or false) on timeout or when the program ended first.
     HWND WaitForMainWindow(DWORD msTimeout = c_msWindowTimeout) const;

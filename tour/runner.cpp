@@ -178,10 +178,7 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
         if (action.dialogCaption.empty())
             return true;
         if (!hwndDialog) {
-            for (HWND hwnd : m_program.TopLevelWindows(L"#32770", true)) {
-                if (!e2e::IsMessageBox(hwnd) && e2e::GetText(hwnd) == action.dialogCaption)
-                    hwndDialog = hwnd;
-            }
+            hwndDialog = m_program.FindDialog(action.dialogCaption);
             if (!hwndDialog)
                 return true;
             for (const Entry& entry : action.entries) {
@@ -339,7 +336,7 @@ void ConfigurationRunner::Recover()
 {
     for (int i = 0; i < 10 && !m_program.HasExited(); ++i) {
         bool fAnswered = false;
-        for (HWND hwnd : m_program.TopLevelWindows(L"#32770", true)) {
+        for (HWND hwnd : m_program.TopLevelWindows(e2e::c_szDialogClass, true)) {
             e2e::ClickButton(hwnd, e2e::IsMessageBox(hwnd) ? IDOK : IDCANCEL);
             m_program.WaitForWindowGone(hwnd, 2000);
             fAnswered = true;

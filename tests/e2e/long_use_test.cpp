@@ -35,8 +35,6 @@ constexpr UINT c_msResponsive = 5000;
 constexpr DWORD c_msAppear = 5000;
 constexpr UINT c_msPress = 20000;
 
-const wchar_t c_szDialogClass[] = L"#32770";
-
 // What the command table makes each menu id show under Wine, whose list view answers the
 // image requests with FALSE and has no IListView (so no selected-column colour).
 enum class Shows { Nothing, Box, Dialog };
