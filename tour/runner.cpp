@@ -345,10 +345,9 @@ void ConfigurationRunner::Recover()
             break;
     }
     HWND hwndMain = m_program.MainWindow();
-    DWORD_PTR result = 0;
     if (m_program.HasExited()) {
         m_ending = "the program ended before the tour was done";
-    } else if (!hwndMain || !SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
+    } else if (!hwndMain || !e2e::SendTimeout(hwndMain, WM_NULL, 0, 0)) {
         m_ending = "the program did not answer and was ended by the tour";
     } else {
         return;
