@@ -378,11 +378,7 @@ bool WriteRecord(const json& record, const std::wstring& path)
 {
     const std::string text = record.dump(2) + "\n";
     const std::wstring partial = path + L".partial";
-    FILE* pFile = _wfopen(partial.c_str(), L"wb");
-    if (!pFile)
-        return false;
-    const bool fWritten = std::fwrite(text.data(), 1, text.size(), pFile) == text.size();
-    if (std::fclose(pFile) != 0 || !fWritten) {
+    if (!WriteFileBytes(partial, std::vector<BYTE>(text.begin(), text.end()))) {
         DeleteFileW(partial.c_str());
         return false;
     }
