@@ -43,6 +43,12 @@ bool WriteTourBitmap(const std::wstring& path, int cx, int cy, bool fCorner)
     }));
 }
 
+// The main window's list view; null without a main window.
+HWND ListViewOf(HWND hwndMain)
+{
+    return hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+
 class ConfigurationRunner {
 public:
     ConfigurationRunner(const std::wstring& outFolder, std::set<std::string>* pPicturesWritten)
@@ -145,8 +151,7 @@ std::wstring ConfigurationRunner::Comctl32Path() const
     const std::vector<std::wstring> loaded = LoadedModulePaths(m_program.ProcessHandle(), L"comctl32.dll");
     // With more than one loaded, the one that registered the list view's class; Wine gives that
     // class the program's own module, but loads only one COMCTL32.
-    HWND hwndMain = m_program.MainWindow();
-    HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    HWND hwndListView = ListViewOf(m_program.MainWindow());
     const std::wstring classModule = hwndListView ? ClassModulePath(m_program.ProcessHandle(), hwndListView)
                                                   : std::wstring();
     for (const std::wstring& path : loaded) {
@@ -225,8 +230,7 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
 
 bool ConfigurationRunner::ClickColumn(int column, std::string* pProblem)
 {
-    HWND hwndMain = m_program.MainWindow();
-    HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    HWND hwndListView = ListViewOf(m_program.MainWindow());
     HWND hwndHeader = nullptr;
     LPARAM lPoint = 0;
     if (!e2e::ColumnHeaderPoint(hwndListView, column, &hwndHeader, &lPoint, pProblem))
@@ -262,7 +266,7 @@ bool ConfigurationRunner::IsListViewInSight(HWND hwndListView) const
 json ConfigurationRunner::TakePicture(std::string* pProblem)
 {
     HWND hwndMain = m_program.MainWindow();
-    HWND hwndListView = hwndMain ? FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    HWND hwndListView = ListViewOf(hwndMain);
     if (!hwndListView) {
         *pProblem = "no list view to take a picture of";
         return nullptr;
