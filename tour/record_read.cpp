@@ -5,6 +5,7 @@
 #include <set>
 
 #include "driver/driver.h"
+#include "tour/runner.h"
 
 namespace {
 
@@ -270,9 +271,9 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
         return false;
     }
     const json& format = record["format"];
-    if (!format.is_number_integer() || format != c_nRecordFormatRead) {
+    if (!format.is_number_integer() || format != tour::c_nRecordFormat) {
         *pError = path + L": a record of format " + e2e::Widen(format.dump()) + L"; this program reads format " +
-                  std::to_wstring(c_nRecordFormatRead);
+                  std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
     const std::string what = CheckRecord(record);

@@ -5,9 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-// The record format this program reads.
-constexpr int c_nRecordFormatRead = 1;
-
 // Loads and checks a record. The argument names record.json or its folder. On failure
 // *pError says what is wrong and names the file; nothing else is touched.
 bool LoadRecord(const std::wstring& argFileOrFolder, nlohmann::json* pRecord, std::wstring* pRecordPath,
