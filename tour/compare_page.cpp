@@ -6,25 +6,13 @@
 #include <set>
 
 #include "driver/driver.h"
+#include "tour/folder_tree.h"
 #include "tour/html.h"
 #include "tour/record_read.h"
 
 namespace {
 
 using nlohmann::json;
-
-bool CreateFolderTree(const std::wstring& folder)
-{
-    for (size_t i = folder.find_first_of(L"\\/"); ; i = folder.find_first_of(L"\\/", i + 1)) {
-        const std::wstring part = folder.substr(0, i);
-        // A drive ("C:") or the root needs no creating.
-        if (!part.empty() && part.back() != L':' && !CreateDirectoryW(part.c_str(), nullptr) &&
-            GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-        if (i == std::wstring::npos)
-            return true;
-    }
-}
 
 // The page's own copy of a picture, so compare.html does not point into the records' folders.
 std::string CopyPicture(const std::wstring& folder, const json& picture, const wchar_t* pszSide,
@@ -33,7 +21,8 @@ std::string CopyPicture(const std::wstring& folder, const json& picture, const w
     const std::string file = picture.at("file").get<std::string>();
     const std::string relative = std::string("compare-pictures/") + e2e::Narrow(pszSide) + "/" + file;
     const std::wstring target = PicturePath(outFolder, relative);
-    if (!CreateFolderTree(RecordFolder(target)) || !CopyFileW(PicturePath(folder, file).c_str(), target.c_str(), FALSE))
+    if (!tour::MakeFolderTree(RecordFolder(target)) ||
+        !CopyFileW(PicturePath(folder, file).c_str(), target.c_str(), FALSE))
         return std::string();
     return relative;
 }
@@ -83,7 +72,7 @@ std::string Figure(const char* pszSide, const ComparedRecord& record, const json
 bool WriteComparePage(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
                       const std::wstring& outFolder, std::wstring* pError)
 {
-    if (!CreateFolderTree(outFolder)) {
+    if (!tour::MakeFolderTree(outFolder)) {
         *pError = L"cannot create the folder " + outFolder;
         return false;
     }

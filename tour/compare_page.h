@@ -13,7 +13,7 @@ struct ComparedRecord {
     std::wstring folder;  // where its pictures are
 };
 
-// Writes outFolder\compare.html; the pictures it shows are copied into outFolder\compare-pictures\a
-// and \b, so the page stands on its own.
+// Writes outFolder\compare.html, outFolder a full path; the pictures it shows are copied into
+// outFolder\compare-pictures\a and \b, so the page stands on its own.
 bool WriteComparePage(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
                       const std::wstring& outFolder, std::wstring* pError);

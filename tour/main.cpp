@@ -1,13 +1,13 @@
 // tarnwell-tour: tours tarnwell.exe and writes its record and page, or compares two records.
 #include <windows.h>
 #include <objbase.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <exception>
 
 #include "driver/driver.h"
 #include "tour/compare.h"
+#include "tour/folder_tree.h"
 #include "tour/options.h"
 #include "tour/page.h"
 #include "tour/runner.h"
@@ -38,12 +38,6 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
-bool MakeFolder(const std::wstring& folder)
-{
-    const int nResult = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    return nResult == ERROR_SUCCESS || nResult == ERROR_ALREADY_EXISTS || nResult == ERROR_FILE_EXISTS;
-}
-
 int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
 {
     const std::wstring exe = FullPath(options.exe.empty() ? FolderOfThisProgram() + L"\\tarnwell.exe" : options.exe);
@@ -51,7 +45,7 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
         std::fprintf(stderr, "tarnwell-tour: no program at %s (name it with /exe:<path>)\n", e2e::Narrow(exe).c_str());
         return c_nBadUsage;
     }
-    if (!MakeFolder(outFolder)) {
+    if (!tour::MakeFolderTree(outFolder)) {
         std::fprintf(stderr, "tarnwell-tour: cannot make the folder %s\n", e2e::Narrow(outFolder).c_str());
         return 1;
     }
