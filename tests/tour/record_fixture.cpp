@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "common/test_files.h"
-#include "driver/driver.h"
 #include "tour/png.h"
+#include "tour/record_read.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool SaveRecord(const nlohmann::json& record, const std::wstring& folder)
             const nlohmann::json& picture = step["picture"];
             if (picture.is_null())
                 continue;
-            const std::wstring path = folder + L"\\" + e2e::Widen(picture["file"].get<std::string>());
+            const std::wstring path = PicturePath(folder, picture["file"].get<std::string>());
             if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
                 !WritePng(path, c_cx, c_cy, PicturePixels(step)))
                 return false;
@@ -81,7 +81,7 @@ bool ReplacePicture(nlohmann::json* pStep, const std::wstring& folder, int cx, i
     picture["width"] = cx;
     picture["height"] = cy;
     picture["hash"] = PixelHash(cx, cy, pixels);
-    return WritePng(folder + L"\\" + e2e::Widen(picture["file"].get<std::string>()), cx, cy, pixels);
+    return WritePng(PicturePath(folder, picture["file"].get<std::string>()), cx, cy, pixels);
 }
 
 nlohmann::json& StepOf(nlohmann::json& record, int iConfiguration, int iStep)

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +12,10 @@
 #include "driver/driver.h"
 #include "driver/texts.h"
 #include "res/resource.h"
+#include "text_file.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
+#include "tour/record_read.h"
 #include "tour/runner.h"
 #include "tour/steps.h"
 #include "tour/suite.h"
@@ -25,16 +26,7 @@ using nlohmann::json;
 
 json LoadTheRecord()
 {
-    const std::wstring path = tour_test::RecordFolder() + L"\\record.json";
-    FILE* pFile = _wfopen(path.c_str(), L"rb");
-    if (!pFile)
-        return nullptr;
-    std::string text;
-    char buffer[65536];
-    for (size_t cb; (cb = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0;)
-        text.append(buffer, cb);
-    std::fclose(pFile);
-    return json::parse(text, nullptr, false);
+    return json::parse(ReadText(tour_test::RecordFolder() + L"\\record.json"), nullptr, false);
 }
 
 class TourRecord : public testing::Test {
@@ -158,8 +150,7 @@ TEST_F(TourRecord, EveryPictureDecodesAtTheListViewsClientSize)
             const std::string file = picture["file"];
             ASSERT_EQ(0u, file.find("pictures/"));
             EXPECT_EQ(std::string::npos, file.find('\\'));
-            std::wstring path = tour_test::RecordFolder() + L"\\" + e2e::Widen(file);
-            std::replace(path.begin(), path.end(), L'/', L'\\');
+            const std::wstring path = PicturePath(tour_test::RecordFolder(), file);
             int cx = 0;
             int cy = 0;
             std::vector<uint32_t> pixels;

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
-
 #include "common/test_files.h"
+#include "text_file.h"
 #include "tour/runner.h"
 #include "tour/steps.h"
 
@@ -42,14 +41,8 @@ TEST(TourRunner, AProgramThatEndsAtOnceLeavesAStepByStepRecordOfProblems)
         }
     }
     // The file holds what the run returned.
-    FILE* pFile = _wfopen(out.File(L"record.json").c_str(), L"rb");
-    ASSERT_TRUE(pFile);
-    std::string text;
-    char buffer[4096];
-    for (size_t cb; (cb = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0;)
-        text.append(buffer, cb);
-    std::fclose(pFile);
-    EXPECT_EQ(result.record, nlohmann::json::parse(text, nullptr, false));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.File(L"record.json").c_str()));
+    EXPECT_EQ(result.record, nlohmann::json::parse(ReadText(out.File(L"record.json")), nullptr, false));
 }
 
 TEST(TourRunner, NoProgramNoRecord)
