@@ -45,26 +45,19 @@ std::string PictureBadge(const StepComparison& step)
 
 std::string Figure(const char* pszSide, const ComparedRecord& record, const json* pStep, const std::wstring& outFolder)
 {
-    std::string html = std::string("<figure><figcaption>") + pszSide + "</figcaption>";
     if (!pStep)
-        return html + "<p class=\"none\">not in this record</p></figure>";
+        return FigureHtml(pszSide, "<p class=\"none\">not in this record</p>");
     const json& picture = pStep->at("picture");
+    std::string pictureHtml;
     if (picture.is_null()) {
-        html += "<p class=\"none\">no picture</p>";
+        pictureHtml = "<p class=\"none\">no picture</p>";
     } else {
         const std::string copy = CopyPicture(record.folder, picture, pszSide[0] == 'A' ? L"a" : L"b", outFolder);
-        if (copy.empty()) {
-            html += "<p class=\"problem\">picture " + HtmlEscape(picture.at("file").get<std::string>()) +
-                    " cannot be copied</p>";
-        } else {
-            const std::string href = HtmlEscape(UrlPath(copy));
-            html += "<a href=\"" + href + "\"><img src=\"" + href + "\" width=\"" + picture.at("width").dump() +
-                    "\" height=\"" + picture.at("height").dump() + "\" alt=\"" + pszSide + "\"></a>";
-        }
+        pictureHtml = copy.empty() ? "<p class=\"problem\">picture " +
+                                         HtmlEscape(picture.at("file").get<std::string>()) + " cannot be copied</p>"
+                                   : PictureLinkHtml(picture, copy, pszSide);
     }
-    if (pStep->at("problem").is_string())
-        html += "<p class=\"problem\">not driven: " + HtmlEscape(pStep->at("problem").get<std::string>()) + "</p>";
-    return html + BoxTextsHtml(*pStep) + "</figure>";
+    return StepFigureHtml(pszSide, pictureHtml, *pStep);
 }
 
 }  // namespace

@@ -138,6 +138,26 @@ std::string BoxTextsHtml(const nlohmann::json& step)
     return html;
 }
 
+std::string FigureHtml(const std::string& caption, const std::string& bodyHtml)
+{
+    return "<figure><figcaption>" + HtmlEscape(caption) + "</figcaption>" + bodyHtml + "</figure>";
+}
+
+std::string PictureLinkHtml(const nlohmann::json& picture, const std::string& file, const std::string& alt)
+{
+    const std::string href = HtmlEscape(UrlPath(file));
+    return "<a href=\"" + href + "\"><img src=\"" + href + "\" width=\"" + picture.at("width").dump() + "\" height=\"" +
+           picture.at("height").dump() + "\" alt=\"" + HtmlEscape(alt) + "\"></a>";
+}
+
+std::string StepFigureHtml(const std::string& caption, const std::string& pictureHtml, const nlohmann::json& step)
+{
+    std::string html = pictureHtml;
+    if (step.at("problem").is_string())
+        html += "<p class=\"problem\">not driven: " + HtmlEscape(step.at("problem").get<std::string>()) + "</p>";
+    return FigureHtml(caption, html + BoxTextsHtml(step));
+}
+
 bool WritePageFile(const std::wstring& path, const std::string& html, std::wstring* pError)
 {
     if (WriteFileBytes(path, std::vector<BYTE>(html.begin(), html.end())))

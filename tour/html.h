@@ -1,4 +1,4 @@
-// What the tour's two pages share: escaping, the style sheet and the answer cell.
+// What the tour's two pages share: escaping, the style sheet, the answer cell and a step's figure.
 #pragma once
 #include <string>
 
@@ -24,6 +24,13 @@ std::string ProgramText(const nlohmann::json& record);
 std::string AnswerCellHtml(const nlohmann::json& step);
 // Every box of the step, exact text with line breaks kept, or "no box".
 std::string BoxTextsHtml(const nlohmann::json& step);
+// A figure: its caption, then bodyHtml.
+std::string FigureHtml(const std::string& caption, const std::string& bodyHtml);
+// A step's picture as a link to itself, for 1:1; file is its path from the page.
+std::string PictureLinkHtml(const nlohmann::json& picture, const std::string& file, const std::string& alt);
+// A step's figure: the caption, pictureHtml where the picture goes, why the step was not
+// driven (when it was not) and every box's text.
+std::string StepFigureHtml(const std::string& caption, const std::string& pictureHtml, const nlohmann::json& step);
 
 // The page as UTF-8 into path (created or replaced).
 bool WritePageFile(const std::wstring& path, const std::string& html, std::wstring* pError);

@@ -180,27 +180,18 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
         details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" + std::to_string(cConfigs) +
                    ",minmax(0,1fr))\">\n";
         for (size_t i = 0; i < cConfigs; ++i) {
-            details += "<figure><figcaption>" + HtmlEscape(configurations[i].at("title").get<std::string>()) +
-                       "</figcaption>";
+            const std::string title = configurations[i].at("title").get<std::string>();
             const json* pStep = row.cells[i];
             if (!pStep) {
-                details += "<p class=\"none\">not toured</p></figure>\n";
+                details += FigureHtml(title, "<p class=\"none\">not toured</p>") + "\n";
                 continue;
             }
             const json& picture = pStep->at("picture");
-            if (picture.is_null()) {
-                details += "<p class=\"none\">no picture</p>";
-            } else {
-                const std::string href = HtmlEscape(UrlPath(picture.at("file").get<std::string>()));
-                details += "<a href=\"" + href + "\"><img src=\"" + href + "\" width=\"" +
-                           picture.at("width").dump() + "\" height=\"" + picture.at("height").dump() + "\" alt=\"" +
-                           HtmlEscape(row.title + ", " + configurations[i].at("title").get<std::string>()) +
-                           "\"></a>";
-            }
-            if (pStep->at("problem").is_string())
-                details += "<p class=\"problem\">not driven: " +
-                           HtmlEscape(pStep->at("problem").get<std::string>()) + "</p>";
-            details += BoxTextsHtml(*pStep) + "</figure>\n";
+            const std::string pictureHtml =
+                picture.is_null()
+                    ? "<p class=\"none\">no picture</p>"
+                    : PictureLinkHtml(picture, picture.at("file").get<std::string>(), row.title + ", " + title);
+            details += StepFigureHtml(title, pictureHtml, *pStep) + "\n";
         }
         details += "</div>\n";
     }
