@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
+#include "tour/same_name.h"
+
 namespace tour {
 
 namespace {
-
-bool SameName(const std::wstring& a, const wchar_t* pszB)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), pszB, -1, TRUE) == CSTR_EQUAL;
-}
 
 bool Exists(const std::wstring& path)
 {
@@ -67,7 +64,7 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
         const std::wstring name = arg.substr(1, colon == std::wstring::npos ? std::wstring::npos : colon - 1);
         const bool fValue = colon != std::wstring::npos;
         const std::wstring value = fValue ? arg.substr(colon + 1) : std::wstring();
-        if ((name == L"?" || SameName(name, L"help")) && !fValue) {
+        if ((name == L"?" || SameNameIgnoringCase(name, L"help")) && !fValue) {
             options.fHelp = true;
             continue;
         }
@@ -75,11 +72,11 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
             *pError = (fValue ? L"missing value in: " : L"unknown option: ") + arg;
             return false;
         }
-        if (SameName(name, L"exe")) {
+        if (SameNameIgnoringCase(name, L"exe")) {
             options.exe = value;
-        } else if (SameName(name, L"out")) {
+        } else if (SameNameIgnoringCase(name, L"out")) {
             options.outFolder = value;
-        } else if (SameName(name, L"compare")) {
+        } else if (SameNameIgnoringCase(name, L"compare")) {
             if (!SplitPair(value, &options.compareA, &options.compareB)) {
                 *pError = L"/compare needs two records, A,B: " + arg;
                 return false;

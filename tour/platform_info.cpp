@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tour/same_name.h"
+
 namespace tour {
 
 namespace {
@@ -24,12 +26,6 @@ FARPROC NtdllProc(const char* pszName)
 {
     HMODULE hNtdll = GetModuleHandleW(L"ntdll.dll");
     return hNtdll ? GetProcAddress(hNtdll, pszName) : nullptr;
-}
-
-bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
 }
 
 }  // namespace

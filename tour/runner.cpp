@@ -12,6 +12,7 @@
 #include "driver/driver.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
+#include "tour/same_name.h"
 #include "tour/steps.h"
 
 namespace tour {
@@ -155,7 +156,7 @@ std::wstring ConfigurationRunner::Comctl32Path() const
     const std::wstring classModule = hwndListView ? ClassModulePath(m_program.ProcessHandle(), hwndListView)
                                                   : std::wstring();
     for (const std::wstring& path : loaded) {
-        if (CompareStringOrdinal(path.c_str(), -1, classModule.c_str(), -1, TRUE) == CSTR_EQUAL)
+        if (SameNameIgnoringCase(path, classModule))
             return path;
     }
     return loaded.size() == 1 ? loaded.front() : std::wstring();
