@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/text.h"
 #include "driver/driver.h"
 
 namespace e2e {

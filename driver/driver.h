@@ -19,8 +19,6 @@ constexpr DWORD c_msExitTimeout = 10000;
 // The Windows path that Wine maps a Unix path to: Z: and backslashes. A path that already
 // looks like a Windows one is kept.
 std::wstring WindowsPathFromUnix(const std::wstring& path);
-std::wstring Widen(const std::string& text);
-std::string Narrow(const std::wstring& text);
 
 // The window class of dialogs and message boxes.
 constexpr wchar_t c_szDialogClass[] = L"#32770";

@@ -31,12 +31,7 @@ inline bool Differs(const StepComparison& step)
     return !InBoth(step) || step.fAnswersDiffer || step.fPicturesDiffer;
 }
 
-// Compares two loaded records; pictures are read from each record's folder.
+// Compares two loaded records; pictures are read from each record's folder. Computes only:
+// the page and the summary are written from the result by others.
 Comparison CompareRecords(const nlohmann::json& recordA, const std::wstring& folderA,
                           const nlohmann::json& recordB, const std::wstring& folderB);
-
-// The /compare:A,B mode. Each argument names a record file or its folder. Writes
-// outFolder\compare.html and prints a short summary; returns 0 when the records agree, 1 when
-// they differ, 2 (with a message naming the file on stderr, and nothing written) when a record
-// is missing, unreadable, malformed or of another format.
-int RunComparison(const std::wstring& argA, const std::wstring& argB, const std::wstring& outFolder);

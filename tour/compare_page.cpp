@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "driver/driver.h"
+#include "common/text.h"
 #include "tour/folder_tree.h"
 #include "tour/html.h"
 #include "tour/record_read.h"
@@ -19,7 +19,7 @@ std::string CopyPicture(const std::wstring& folder, const json& picture, const w
                         const std::wstring& outFolder)
 {
     const std::string file = picture.at("file").get<std::string>();
-    const std::string relative = std::string("compare-pictures/") + e2e::Narrow(pszSide) + "/" + file;
+    const std::string relative = std::string("compare-pictures/") + Narrow(pszSide) + "/" + file;
     const std::wstring target = PicturePath(outFolder, relative);
     if (!tour::MakeFolderTree(RecordFolder(target)) ||
         !CopyFileW(PicturePath(folder, file).c_str(), target.c_str(), FALSE))
@@ -29,7 +29,7 @@ std::string CopyPicture(const std::wstring& folder, const json& picture, const w
 
 std::string RecordHeader(const char* pszSide, const ComparedRecord& record)
 {
-    return std::string("<tr><th>") + pszSide + "</th><td>" + HtmlEscape(e2e::Narrow(record.path)) + "</td><td>" +
+    return std::string("<tr><th>") + pszSide + "</th><td>" + HtmlEscape(Narrow(record.path)) + "</td><td>" +
            HtmlEscape(PlatformText(*record.pRecord)) + "</td><td>" + HtmlEscape(ProgramText(*record.pRecord)) +
            "</td></tr>";
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "driver/driver.h"
-#include "tour/compare.h"
+#include "common/text.h"
+#include "tour/compare_command.h"
 #include "tour/folder_tree.h"
 #include "tour/options.h"
 #include "tour/page.h"
@@ -42,25 +42,25 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
 {
     const std::wstring exe = FullPath(options.exe.empty() ? FolderOfThisProgram() + L"\\tarnwell.exe" : options.exe);
     if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::fprintf(stderr, "tarnwell-tour: no program at %s (name it with /exe:<path>)\n", e2e::Narrow(exe).c_str());
+        std::fprintf(stderr, "tarnwell-tour: no program at %s (name it with /exe:<path>)\n", Narrow(exe).c_str());
         return c_nBadUsage;
     }
     if (!tour::MakeFolderTree(outFolder)) {
-        std::fprintf(stderr, "tarnwell-tour: cannot make the folder %s\n", e2e::Narrow(outFolder).c_str());
+        std::fprintf(stderr, "tarnwell-tour: cannot make the folder %s\n", Narrow(outFolder).c_str());
         return 1;
     }
     const ULONGLONG started = GetTickCount64();
     tour::TourResult result;
     std::wstring error;
     if (!tour::RunTour(exe, outFolder, &result, &error)) {
-        std::fprintf(stderr, "tarnwell-tour: %s\n", e2e::Narrow(error).c_str());
+        std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
         return 1;
     }
     if (!WriteIndexPage(result.record, outFolder, &error)) {
-        std::fprintf(stderr, "tarnwell-tour: %s\n", e2e::Narrow(error).c_str());
+        std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
         return 1;
     }
-    std::printf("tarnwell-tour: %s\\record.json and index.html written in %.0f s", e2e::Narrow(outFolder).c_str(),
+    std::printf("tarnwell-tour: %s\\record.json and index.html written in %.0f s", Narrow(outFolder).c_str(),
                 static_cast<double>(GetTickCount64() - started) / 1000.0);
     if (result.cProblems)
         std::printf("; %d step(s) could not be driven as planned", result.cProblems);
@@ -76,11 +76,11 @@ int wmain(int argc, wchar_t** argv)
     tour::TourOptions options;
     std::wstring error;
     if (!tour::ParseOptions(args, &options, &error)) {
-        std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", e2e::Narrow(error).c_str(), e2e::Narrow(tour::HelpText()).c_str());
+        std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", Narrow(error).c_str(), Narrow(tour::HelpText()).c_str());
         return c_nBadUsage;
     }
     if (options.fHelp) {
-        std::printf("%s", e2e::Narrow(tour::HelpText()).c_str());
+        std::printf("%s", Narrow(tour::HelpText()).c_str());
         return 0;
     }
     const std::wstring outFolder = FullPath(options.outFolder.empty() ? FolderOfThisProgram() + L"\\tour"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "driver/driver.h"
+#include "common/text.h"
 #include "tour/runner.h"
 
 namespace {
@@ -236,7 +236,7 @@ std::wstring RecordFolder(const std::wstring& recordPath)
 
 std::wstring PicturePath(const std::wstring& folder, const std::string& file)
 {
-    std::wstring path = folder + L"\\" + e2e::Widen(file);
+    std::wstring path = folder + L"\\" + Widen(file);
     for (wchar_t& ch : path) {
         if (ch == L'/')
             ch = L'\\';
@@ -272,13 +272,13 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
     }
     const json& format = record["format"];
     if (!format.is_number_integer() || format != tour::c_nRecordFormat) {
-        *pError = path + L": a record of format " + e2e::Widen(format.dump()) + L"; this program reads format " +
+        *pError = path + L": a record of format " + Widen(format.dump()) + L"; this program reads format " +
                   std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
     const std::string what = CheckRecord(record);
     if (!what.empty()) {
-        *pError = path + L": not a valid record: " + e2e::Widen(what);
+        *pError = path + L": not a valid record: " + Widen(what);
         return false;
     }
     *pRecord = std::move(record);

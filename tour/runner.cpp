@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/test_files.h"
+#include "common/text.h"
 #include "driver/driver.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
@@ -116,7 +117,7 @@ bool ConfigurationRunner::Drive(ULONGLONG msTimeout, Done done, Dialog dialog, j
 bool ConfigurationRunner::AnswerBox(HWND hwndBox, json* pStep, std::string* pProblem)
 {
     const e2e::MessageBoxInfo box = e2e::ReadMessageBox(hwndBox);
-    (*pStep)["boxes"].push_back({{"icon", e2e::IconName(box.icon)}, {"text", e2e::Narrow(box.text)}});
+    (*pStep)["boxes"].push_back({{"icon", e2e::IconName(box.icon)}, {"text", Narrow(box.text)}});
     if (!e2e::ClickButton(hwndBox, IDOK) || !m_program.WaitForWindowGone(hwndBox, 5000)) {
         *pProblem = "a box did not close with OK";
         return false;
@@ -197,7 +198,7 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
                 }
                 (*pStep)["entries"].push_back(entry.fCheck ? json{{"control", entry.idControl}, {"checked", true}}
                                                            : json{{"control", entry.idControl},
-                                                                  {"text", e2e::Narrow(entry.text)}});
+                                                                  {"text", Narrow(entry.text)}});
             }
             e2e::ClickButton(hwndDialog, IDOK);
             okPressedAt = GetTickCount64();
@@ -306,7 +307,7 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
     }
     const std::string file = "pictures/" + hash + ".png";
     if (!m_pPicturesWritten->count(hash)) {
-        if (!WritePng(m_outFolder + L"\\" + c_szPictures + L"\\" + e2e::Widen(hash) + L".png", cx, cy, pixels)) {
+        if (!WritePng(m_outFolder + L"\\" + c_szPictures + L"\\" + Widen(hash) + L".png", cx, cy, pixels)) {
             *pProblem = "the picture could not be written";
             return nullptr;
         }
@@ -374,7 +375,7 @@ std::string ConfigurationRunner::Finish()
 
 json EmptyStep(const Step& step)
 {
-    return {{"key", step.key},         {"title", e2e::Narrow(step.title)}, {"commands", json::array()},
+    return {{"key", step.key},         {"title", Narrow(step.title)}, {"commands", json::array()},
             {"entries", json::array()}, {"boxes", json::array()},          {"picture", nullptr},
             {"problem", nullptr}};
 }
@@ -397,7 +398,7 @@ json ProgramFacts(const std::wstring& exe)
     json size = nullptr;
     if (GetFileAttributesExW(exe.c_str(), GetFileExInfoStandard, &data))
         size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return {{"file", e2e::Narrow(exe.substr(slash == std::wstring::npos ? 0 : slash + 1))}, {"size", size}};
+    return {{"file", Narrow(exe.substr(slash == std::wstring::npos ? 0 : slash + 1))}, {"size", size}};
 }
 
 // Pictures of an earlier run in the same folder would be taken for this run's.
@@ -449,10 +450,10 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
         json configuration = {{"key", config.pszKey}, {"title", config.pszTitle}, {"options", json::array()},
                               {"comctl32", nullptr}, {"comctl32_path", nullptr}, {"steps", json::array()}, {"problem", nullptr}};
         for (const std::wstring& option : config.options)
-            configuration["options"].push_back(e2e::Narrow(option));
+            configuration["options"].push_back(Narrow(option));
         ConfigurationRunner runner(outFolder, &picturesWritten);
         for (const Step& step : steps) {
-            std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, e2e::Narrow(step.title).c_str());
+            std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());
             std::fflush(stdout);
             json recorded = EmptyStep(step);
             if (step.key == "start") {
@@ -460,7 +461,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                     // The file version alone may not tell the two apart (Wine gives both the same).
                     const std::wstring path = runner.Comctl32Path();
                     configuration["comctl32"] = path.empty() ? json(nullptr) : NullableText(FileVersion(path));
-                    configuration["comctl32_path"] = path.empty() ? json(nullptr) : json(e2e::Narrow(path));
+                    configuration["comctl32_path"] = path.empty() ? json(nullptr) : json(Narrow(path));
                 }
             } else if (runner.IsRunning()) {
                 runner.RunStep(step, &recorded);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "driver/texts.h"
 #include "driver/fixture_files.h"
 #include "e2e/scenario.h"

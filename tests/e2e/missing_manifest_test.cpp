@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "common/text.h"
 #include "driver/texts.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"

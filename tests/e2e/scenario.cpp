@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "common/text.h"
 #include "driver/texts.h"
 
 namespace e2e {

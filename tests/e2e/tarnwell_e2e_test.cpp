@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/text.h"
 #include "driver/texts.h"
 #include "e2e/scenario.h"
 #include "common/test_files.h"

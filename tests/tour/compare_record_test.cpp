@@ -9,6 +9,7 @@
 
 #include "common/command_line.h"
 #include "common/test_files.h"
+#include "common/text.h"
 #include "driver/driver.h"
 #include "text_file.h"
 #include "tour/compare.h"
@@ -52,7 +53,7 @@ TourResult RunTour(const std::vector<std::wstring>& args)
     const bool fStarted = e2e::StartProcess(nullptr, line, TRUE, CREATE_NO_WINDOW, &si, &pi, &dwError);
     CloseHandle(hOut);
     CloseHandle(hErr);
-    EXPECT_TRUE(fStarted) << e2e::Narrow(line) << ": error " << dwError;
+    EXPECT_TRUE(fStarted) << Narrow(line) << ": error " << dwError;
     if (!fStarted)
         return result;
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
@@ -70,7 +71,7 @@ json LoadOrFail(const std::wstring& folder)
 {
     json record;
     std::wstring path, error;
-    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << e2e::Narrow(error);
+    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error);
     return record;
 }
 
@@ -243,10 +244,10 @@ TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWri
         const std::wstring out = folder.File(std::wstring(L"out-") + c.pszName);
         const std::wstring pair = c.fFirst ? bad + L"," + g_tourPaths.record : g_tourPaths.record + L"," + bad;
         const TourResult result = RunTour({L"/compare:" + pair, L"/out:" + out});
-        EXPECT_EQ(result.dwExitCode, 2u) << e2e::Narrow(c.pszName);
-        EXPECT_NE(result.err.find(e2e::Narrow(bad)), std::string::npos) << e2e::Narrow(c.pszName) << ": " << result.err;
-        EXPECT_EQ(result.out, "") << e2e::Narrow(c.pszName);
-        EXPECT_FALSE(Exists(out)) << e2e::Narrow(c.pszName);
+        EXPECT_EQ(result.dwExitCode, 2u) << Narrow(c.pszName);
+        EXPECT_NE(result.err.find(Narrow(bad)), std::string::npos) << Narrow(c.pszName) << ": " << result.err;
+        EXPECT_EQ(result.out, "") << Narrow(c.pszName);
+        EXPECT_FALSE(Exists(out)) << Narrow(c.pszName);
     }
 }
 

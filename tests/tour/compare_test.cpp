@@ -7,10 +7,10 @@
 #include <set>
 
 #include "common/test_files.h"
-#include "driver/driver.h"
 #include "record_fixture.h"
 #include "text_file.h"
 #include "tour/compare.h"
+#include "tour/compare_command.h"
 #include "tour/png.h"
 
 namespace {

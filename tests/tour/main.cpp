@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/text.h"
 #include "driver/driver.h"
 #include "tour/suite.h"
 
@@ -29,8 +30,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tarnwell_tour_test <tour output folder> <tarnwell.exe>\n");
         return 2;
     }
-    g_recordFolder = e2e::WindowsPathFromUnix(e2e::Widen(argv[1]));
-    g_programPath = e2e::WindowsPathFromUnix(e2e::Widen(argv[2]));
+    g_recordFolder = e2e::WindowsPathFromUnix(Widen(argv[1]));
+    g_programPath = e2e::WindowsPathFromUnix(Widen(argv[2]));
     // WIC is COM; the tour's main does the same.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;

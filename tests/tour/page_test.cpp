@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_files.h"
-#include "driver/driver.h"
+#include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
 #include "tour/page.h"
@@ -37,7 +37,7 @@ protected:
     {
         EXPECT_TRUE(SaveRecord(m_record, m_folder.Path()));
         std::wstring error;
-        EXPECT_TRUE(WriteIndexPage(m_record, m_folder.Path(), &error)) << e2e::Narrow(error);
+        EXPECT_TRUE(WriteIndexPage(m_record, m_folder.Path(), &error)) << Narrow(error);
         return ReadText(m_folder.File(L"index.html"));
     }
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/test_files.h"
-#include "driver/driver.h"
+#include "common/text.h"
 #include "record_fixture.h"
 #include "tour/record_read.h"
 
@@ -22,7 +22,7 @@ TEST(RecordRead, LoadsFromTheFileOrItsFolder)
     for (const std::wstring& arg : {folder.File(L"record.json"), folder.Path(), folder.Path() + L"\\"}) {
         json record;
         std::wstring path, error;
-        ASSERT_TRUE(LoadRecord(arg, &record, &path, &error)) << e2e::Narrow(error);
+        ASSERT_TRUE(LoadRecord(arg, &record, &path, &error)) << Narrow(error);
         EXPECT_EQ(path, folder.File(L"record.json"));
         EXPECT_EQ(record["configurations"].size(), 2u);
         EXPECT_EQ(RecordFolder(path), folder.Path());
@@ -106,8 +106,8 @@ TEST(RecordRead, EachBrokenRecordIsRefusedWithTheFileNamed)
         json record = "untouched";
         std::wstring path = L"untouched", error;
         EXPECT_FALSE(LoadRecord(file, &record, &path, &error)) << c.pszName;
-        const std::string message = e2e::Narrow(error);
-        EXPECT_NE(message.find(e2e::Narrow(file)), std::string::npos) << c.pszName << ": " << message;
+        const std::string message = Narrow(error);
+        EXPECT_NE(message.find(Narrow(file)), std::string::npos) << c.pszName << ": " << message;
         EXPECT_NE(message.find(c.pszWhy), std::string::npos) << c.pszName << ": " << message;
         EXPECT_EQ(record, "untouched") << c.pszName;
         EXPECT_EQ(path, L"untouched") << c.pszName;

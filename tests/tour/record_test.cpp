@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "driver/driver.h"
 #include "driver/texts.h"
 #include "res/resource.h"
@@ -34,7 +35,7 @@ protected:
     static void SetUpTestSuite() { s_record = LoadTheRecord(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_record.is_object()) << "no readable record.json in " << e2e::Narrow(tour_test::RecordFolder());
+        ASSERT_TRUE(s_record.is_object()) << "no readable record.json in " << Narrow(tour_test::RecordFolder());
     }
     static json s_record;
 };
@@ -71,7 +72,7 @@ TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
         // The version was read from the module the program loaded.
         ASSERT_TRUE(configuration["comctl32"].is_string());
         ASSERT_TRUE(configuration["comctl32_path"].is_string());
-        EXPECT_EQ(tour::FileVersion(e2e::Widen(configuration["comctl32_path"].get<std::string>())),
+        EXPECT_EQ(tour::FileVersion(Widen(configuration["comctl32_path"].get<std::string>())),
                   configuration["comctl32"]);
         const json& steps = configuration["steps"];
         ASSERT_EQ(planned.size(), steps.size());
@@ -87,7 +88,7 @@ TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
                 if (action.kind == tour::Action::Kind::Command)
                     commands.push_back(action.id);
                 for (const tour::Entry& entry : action.entries)
-                    entries.push_back({entry.idControl, entry.fCheck ? "checked" : e2e::Narrow(entry.text)});
+                    entries.push_back({entry.idControl, entry.fCheck ? "checked" : Narrow(entry.text)});
             }
             ASSERT_EQ(commands.size(), got["commands"].size());
             for (size_t i = 0; i < commands.size(); ++i) {
