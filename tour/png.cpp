@@ -1,8 +1,9 @@
 #include "tour/png.h"
 
 #include <windows.h>
-#include <bcrypt.h>
 #include <wincodec.h>
+
+#include "tour/sha256.h"
 
 namespace {
 
@@ -117,25 +118,7 @@ std::string PixelHash(int cx, int cy, const std::vector<uint32_t>& pixels)
     for (uint32_t pixel : pixels)
         put(pixel & 0x00FFFFFF);
 
-    BYTE digest[32] = {};
-    BCRYPT_ALG_HANDLE hAlgorithm = nullptr;
-    if (BCryptOpenAlgorithmProvider(&hAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
-        return std::string();
-    BCRYPT_HASH_HANDLE hHash = nullptr;
-    bool fDone = BCryptCreateHash(hAlgorithm, &hHash, nullptr, 0, nullptr, 0, 0) == 0;
-    if (fDone) {
-        fDone = BCryptHashData(hHash, bytes.data(), static_cast<ULONG>(bytes.size()), 0) == 0 &&
-                BCryptFinishHash(hHash, digest, sizeof(digest), 0) == 0;
-        BCryptDestroyHash(hHash);
-    }
-    BCryptCloseAlgorithmProvider(hAlgorithm, 0);
-    if (!fDone)
-        return std::string();
-    static const char c_szHex[] = "0123456789abcdef";
-    std::string hex;
-    for (BYTE b : digest) {
-        hex += c_szHex[b >> 4];
-        hex += c_szHex[b & 15];
-    }
-    return hex;
+    CSha256 sha;
+    sha.Add(bytes.data(), bytes.size());
+    return sha.Hex();
 }

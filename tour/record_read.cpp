@@ -63,9 +63,9 @@ public:
     {
         return Field(parent, pszKey, where, json::value_t::string, "a string", fNullable);
     }
-    const json* Count(const json& parent, const char* pszKey, const std::string& where)
+    const json* Count(const json& parent, const char* pszKey, const std::string& where, bool fNullable = false)
     {
-        return Field(parent, pszKey, where, json::value_t::number_unsigned, "a whole number");
+        return Field(parent, pszKey, where, json::value_t::number_unsigned, "a whole number", fNullable);
     }
     void Fail(const std::string& what)
     {
@@ -200,7 +200,17 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
     }
 }
 
-// Empty when the record fits format 1, else the first thing that does not.
+// What format 2 adds to a file's name and size; a record of format 1 has none of it, so each
+// is checked where it is present.
+void CheckIdentity(CChecker* pCheck, const json& identity, const std::string& where)
+{
+    for (const char* pszKey : {"sha256", "architecture"}) {
+        if (identity.contains(pszKey))
+            pCheck->String(identity, pszKey, where, true);
+    }
+}
+
+// Empty when the record fits its format, else the first thing that does not.
 std::string CheckRecord(const json& record)
 {
     CChecker check;
@@ -212,6 +222,16 @@ std::string CheckRecord(const json& record)
     if (const json* pProgram = check.Object(record, "program", "")) {
         check.String(*pProgram, "file", "program");
         check.Count(*pProgram, "size", "program");
+        CheckIdentity(&check, *pProgram, "program");
+    }
+    if (record.contains("tour")) {
+        if (const json* pTour = check.Object(record, "tour", "")) {
+            check.String(*pTour, "file", "tour");
+            check.Count(*pTour, "size", "tour", true);
+            CheckIdentity(&check, *pTour, "tour");
+            if (pTour->contains("version"))
+                check.String(*pTour, "version", "tour");
+        }
     }
     const json* pConfigurations = check.Array(record, "configurations", "");
     if (!pConfigurations)
@@ -271,9 +291,9 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
         return false;
     }
     const json& format = record["format"];
-    if (!format.is_number_integer() || format != tour::c_nRecordFormat) {
-        *pError = path + L": a record of format " + Widen(format.dump()) + L"; this program reads format " +
-                  std::to_wstring(tour::c_nRecordFormat);
+    if (!format.is_number_integer() || format < tour::c_nOldestRecordFormat || format > tour::c_nRecordFormat) {
+        *pError = path + L": a record of format " + Widen(format.dump()) + L"; this program reads formats " +
+                  std::to_wstring(tour::c_nOldestRecordFormat) + L" to " + std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
     const std::string what = CheckRecord(record);

@@ -11,6 +11,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "driver/driver.h"
+#include "tour/file_identity.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
 #include "tour/same_name.h"
@@ -391,14 +392,12 @@ bool WriteRecord(const json& record, const std::wstring& path)
     return MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
-json ProgramFacts(const std::wstring& exe)
+// The tour's own file, for its identity in the record.
+std::wstring ThisProgramPath()
 {
-    const size_t slash = exe.find_last_of(L"\\/");
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    json size = nullptr;
-    if (GetFileAttributesExW(exe.c_str(), GetFileExInfoStandard, &data))
-        size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return {{"file", Narrow(exe.substr(slash == std::wstring::npos ? 0 : slash + 1))}, {"size", size}};
+    WCHAR szPath[MAX_PATH * 2];
+    const DWORD cch = GetModuleFileNameW(nullptr, szPath, ARRAYSIZE(szPath));
+    return cch == 0 || cch >= ARRAYSIZE(szPath) ? std::wstring() : std::wstring(szPath, cch);
 }
 
 // Pictures of an earlier run in the same folder would be taken for this run's.
@@ -440,7 +439,8 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
     const std::string wine = WineVersion();
     json record = {{"format", c_nRecordFormat},
                    {"platform", {{"windows", WindowsVersion()}, {"wine", NullableText(wine)}}},
-                   {"program", ProgramFacts(exe)},
+                   {"program", FileIdentity(exe)},
+                   {"tour", FileIdentity(ThisProgramPath())},
                    {"configurations", json::array()}};
     std::set<std::string> picturesWritten;
     const size_t cTotal = steps.size() * configurations.size();

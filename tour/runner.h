@@ -8,8 +8,10 @@
 
 namespace tour {
 
-// The record's format number; a reader refuses any other.
-constexpr int c_nRecordFormat = 1;
+// The record's format number. A reader takes every format from the oldest on; format 1 has no
+// identities of the files and no environments.
+constexpr int c_nRecordFormat = 2;
+constexpr int c_nOldestRecordFormat = 1;
 
 struct TourResult {
     nlohmann::json record;

@@ -15,6 +15,7 @@
 #include "tour/compare.h"
 #include "tour/png.h"
 #include "tour/record_read.h"
+#include "tour/runner.h"
 #include "tour_paths.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWri
     const std::string text = ReadText(g_tourPaths.record + L"\\record.json");
     ASSERT_FALSE(text.empty());
     json otherFormat = m_fresh;
-    otherFormat["format"] = 2;
+    otherFormat["format"] = tour::c_nRecordFormat + 1;
     struct BadCase {
         const wchar_t* pszName;
         std::string bytes;  // empty: the file does not exist

@@ -29,6 +29,25 @@ TEST(RecordRead, LoadsFromTheFileOrItsFolder)
     }
 }
 
+TEST(RecordRead, TakesBothFormatsWithOrWithoutTheIdentities)
+{
+    json withIdentities = MakeRecord(1, 1);
+    withIdentities["format"] = 2;
+    withIdentities["program"]["sha256"] = std::string(64, 'a');
+    withIdentities["program"]["architecture"] = "i686";
+    withIdentities["tour"] = {{"file", "tarnwell-tour.exe"}, {"size", 9}, {"sha256", nullptr}, {"architecture", nullptr}};
+    json formatTwoBare = MakeRecord(1, 1);
+    formatTwoBare["format"] = 2;
+    for (const json& record : {MakeRecord(1, 1), withIdentities, formatTwoBare}) {
+        TestFolder folder;
+        ASSERT_TRUE(SaveRecord(record, folder.Path()));
+        json loaded;
+        std::wstring path, error;
+        EXPECT_TRUE(LoadRecord(folder.Path(), &loaded, &path, &error)) << Narrow(error);
+        EXPECT_EQ(loaded, record);
+    }
+}
+
 TEST(RecordRead, PicturePathsGoUnderTheRecordsFolder)
 {
     EXPECT_EQ(PicturePath(L"C:\\tour", "pictures/a b.png"), L"C:\\tour\\pictures\\a b.png");
@@ -60,13 +79,26 @@ const std::vector<BadRecordCase>& BadRecordCases()
         {"bad UTF-8 in a text", [] { return std::string("{\"format\":1,\"x\":\"\xC3\x28\"}"); }, "not valid JSON"},
         {"an array", [] { return std::string("[1,2]"); }, "no format number"},
         {"no format", [] { return WithChange([](json& r) { r.erase("format"); }); }, "no format number"},
-        {"format 2", [] { return WithChange([](json& r) { r["format"] = 2; }); }, "format 2;"},
+        {"format 3", [] { return WithChange([](json& r) { r["format"] = 3; }); }, "format 3; this program reads formats 1 to 2"},
+        {"format 0", [] { return WithChange([](json& r) { r["format"] = 0; }); }, "format 0;"},
         {"format as text", [] { return WithChange([](json& r) { r["format"] = "1"; }); }, "format \"1\""},
         {"format 1.5", [] { return WithChange([](json& r) { r["format"] = 1.5; }); }, "format 1.5"},
         {"no configurations", [] { return WithChange([](json& r) { r.erase("configurations"); }); },
          "configurations is missing"},
         {"program size negative", [] { return WithChange([](json& r) { r["program"]["size"] = -1; }); },
          "program.size is not a whole number"},
+        {"program hash a number", [] { return WithChange([](json& r) { r["program"]["sha256"] = 7; }); },
+         "program.sha256 is not a string or null"},
+        {"tour not an object", [] { return WithChange([](json& r) { r["tour"] = "tarnwell-tour.exe"; }); },
+         "tour is not an object"},
+        {"tour without a file", [] { return WithChange([](json& r) { r["tour"] = {{"size", 1}}; }); },
+         "tour.file is missing"},
+        {"tour architecture an array",
+         [] { return WithChange([](json& r) { r["tour"] = {{"file", "t.exe"}, {"size", 1}, {"architecture", {1}}}; }); },
+         "tour.architecture is not a string or null"},
+        {"tour version a number",
+         [] { return WithChange([](json& r) { r["tour"] = {{"file", "t.exe"}, {"size", nullptr}, {"version", 2}}; }); },
+         "tour.version is not a string"},
         {"wine a number", [] { return WithChange([](json& r) { r["platform"]["wine"] = 8; }); },
          "platform.wine is not a string or null"},
         {"configuration keys twice",

@@ -14,6 +14,7 @@
 #include "driver/texts.h"
 #include "res/resource.h"
 #include "text_file.h"
+#include "tour/file_identity.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
 #include "tour/record_read.h"
@@ -58,6 +59,13 @@ TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
     ASSERT_TRUE(GetFileAttributesExW(tour_test::ProgramPath().c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ("tarnwell.exe", s_record["program"]["file"]);
     EXPECT_EQ(data.nFileSizeLow, s_record["program"]["size"]);
+    // The program and the tour are built by one preset, for the machine this test is built for.
+    EXPECT_EQ(FileIdentity(tour_test::ProgramPath()), s_record["program"]);
+    const char* const pszMachine = sizeof(void*) == 8 ? "x86_64" : "i686";
+    EXPECT_EQ(pszMachine, s_record["program"]["architecture"]);
+    EXPECT_EQ("tarnwell-tour.exe", s_record["tour"]["file"]);
+    EXPECT_EQ(pszMachine, s_record["tour"]["architecture"]);
+    EXPECT_EQ(64u, s_record["tour"]["sha256"].get<std::string>().size());
 
     const std::vector<tour::Step> planned = PlannedSteps();
     const std::vector<tour::Configuration>& configurations = tour::Configurations();

@@ -1,0 +1,14 @@
+// What names a program file beyond its name: its size, the SHA-256 of its bytes and the machine
+// its PE header is built for.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// {"file", "size", "sha256", "architecture"}: the file's name without its folder; null for
+// each fact that cannot be read. The architecture is "i686", "x86_64" or the header's Machine
+// field as hex ("0x01c4"); null for a file that is not a PE image.
+nlohmann::json FileIdentity(const std::wstring& path);
+
+// The architecture name of a PE Machine field.
+std::string MachineName(unsigned machine);
