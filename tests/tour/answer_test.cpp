@@ -1,5 +1,6 @@
 // The matrix's words for each kind of box the program shows, and the fall-back to the exact text.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "tour/answer.h"
 
@@ -39,6 +40,19 @@ const AnswerCase c_rgAnswerCases[] = {
     {"Background colour is 256,0,0", "Background colour is 256,0,0", -1},
     {"ulFlags = 0x0000001\nhbm = 0x00000000", "ulFlags = 0x0000001\nhbm = 0x00000000", -1},
     {"Selected column is one", "Selected column is one", -1},
+    {"Selected column is -", "Selected column is -", -1},
+    {" returned FALSE", " returned FALSE", -1},
+    {"No  colour", "No  colour", -1},
+    {"Background colour is 1,2", "Background colour is 1,2", -1},
+    {"Background colour is 1,2,3,", "Background colour is 1,2,3,", -1},
+    {"Background colour is 1,,3", "Background colour is 1,,3", -1},
+    {"Background colour is 0001,2,3", "Background colour is 0001,2,3", -1},
+    {"ulFlags = 0x0000000a\nhbm = 0x00000000", "ulFlags = 0x0000000a\nhbm = 0x00000000", -1},
+    {"ulFlags = 0x00000000\nhbm = 0x00000000\n", "ulFlags = 0x00000000\nhbm = 0x00000000\n", -1},
+    {"ulFlags = 0x00000000\nhbm = 0x00000000\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = 0\n",
+     "ulFlags = 0x00000000\nhbm = 0x00000000\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = 0\n", -1},
+    {"ulFlags = 0x00000000\nhbm = 0x00000000\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = +1",
+     "ulFlags = 0x00000000\nhbm = 0x00000000\npszImage -> \nxOffsetPercent = 0\nyOffsetPercent = +1", -1},
     {"Something the tour has not seen \xE2\x9C\x93", "Something the tour has not seen \xE2\x9C\x93", -1},
 };
 
@@ -92,6 +106,67 @@ TEST(Answer, StepsAnswerAlikeByIconTextAndProblemWithBitmapHandlesOnlyNullOrNot)
     };
     for (const AlikeCase& c : cases)
         EXPECT_EQ(AnswerKey(c.a) == AnswerKey(c.b), c.fAlike) << c.a.dump() << " against " << c.b.dump();
+}
+
+// Texts far longer than any box the program shows, as a record someone sends may hold: each
+// rule still reads them whole, and none takes a stack frame per character.
+TEST(Answer, LongTextsAreReadWholeInEveryShape)
+{
+    const std::string name(200000, 'a');
+    const std::string digits(200000, '7');
+    const std::string url = "http://localhost/" + std::string(200000, 'x') + ".png";
+    const struct {
+        std::string text;
+        std::string words;
+    } cases[] = {
+        {"Selected column is " + digits, digits},
+        {"Selected column is -" + digits + "x", "Selected column is -" + digits + "x"},
+        {name + " returned FALSE", "FALSE"},
+        {"No " + name + " colour", "no colour"},
+        {"Default " + name + " colour", "default colour"},
+        {name + " colour is 1,2,3", "colour 1,2,3"},
+        {name + " colour is 1,2," + digits, name + " colour is 1,2," + digits},
+        {"ulFlags = 0x00000002\nhbm = 0x00000000\npszImage -> " + url + "\nxOffsetPercent = 0\nyOffsetPercent = 0",
+         "flags 0x00000002, URL"},
+        {"ulFlags = 0x00000002\nhbm = 0x00000000\npszImage -> " + url + "\nxOffsetPercent = " + digits +
+             "\nyOffsetPercent = 1",
+         "flags 0x00000002, URL, offset " + digits + ",1"},
+        {name, name},
+        {std::string(200000, '\n'), std::string(200000, '\n')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnswerOfBox(c.text).words, c.words) << c.text.substr(0, 60);
+
+    const std::string report = "ulFlags = 0x00000003\nhbm = 0x%s\npszImage -> " + url +
+                               "\nxOffsetPercent = 0\nyOffsetPercent = 0";
+    const auto image = [&report](const char* pszHandle) {
+        std::string text = report;
+        return text.replace(text.find("%s"), 2, pszHandle);
+    };
+    EXPECT_EQ(AnswerKey(StepWithBox("information", image("0001002A"))),
+              AnswerKey(StepWithBox("information", image("0A05003C"))));
+    EXPECT_NE(AnswerKey(StepWithBox("information", image("0001002A"))),
+              AnswerKey(StepWithBox("information", image("00000000"))));
+}
+
+// A step of many boxes costs each box a parse, not a compiled matcher.
+TEST(Answer, ManyBoxesAreReadQuickly)
+{
+    const char* const rgTexts[] = {"Selected column is 1", "Background colour is 255,224,160", "No Background colour",
+                                   "ulFlags = 0x10000000\nhbm = 0x000A0F00", "SetBkImage returned FALSE"};
+    nlohmann::json step = {{"boxes", nlohmann::json::array()}, {"problem", nullptr}};
+    for (int i = 0; i < 100000; ++i)
+        step["boxes"].push_back({{"icon", "information"}, {"text", rgTexts[i % 5]}});
+    const ULONGLONG started = GetTickCount64();
+    const std::vector<BoxAnswer> answers = AnswersOfStep(step);
+    const std::string key = AnswerKey(step);
+    const ULONGLONG msTaken = GetTickCount64() - started;
+    ASSERT_EQ(answers.size(), 100000u);
+    EXPECT_EQ(answers[99999].words, "FALSE");
+    EXPECT_EQ(answers[3].words, "flags 0x10000000, bitmap");
+    EXPECT_NE(key.find("hbm = set"), std::string::npos);
+    // Far more than the parse needs even on a loaded machine; a matcher built per box takes longer.
+    EXPECT_LT(msTaken, 5000u);
 }
 
 }  // namespace
