@@ -314,7 +314,7 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
         }
         m_pPicturesWritten->insert(hash);
     }
-    return {{"file", file}, {"width", cy}, {"height", cx}, {"hash", hash}};
+    return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash}};
 }
 
 void ConfigurationRunner::RunStep(const Step& step, json* pStep)
