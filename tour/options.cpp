@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tour/same_name.h"
+#include "tour/version.h"
 
 namespace tour {
 
@@ -34,9 +35,10 @@ bool SplitPair(const std::wstring& value, std::wstring* pA, std::wstring* pB)
 
 }  // namespace
 
-const wchar_t* HelpText()
+std::wstring HelpText()
 {
-    return L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>]\n"
+    return std::wstring(L"tarnwell-tour ") + TourVersionW() + L"\n\n"
+           L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>]\n"
            L"       tarnwell-tour /compare:<A>,<B> [/out:<folder>]\n"
            L"\n"
            L"Tours tarnwell.exe through every menu command with and without the manifest, on the\n"

@@ -17,6 +17,7 @@ struct TourOptions {
 
 // False with a message naming the bad argument.
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError);
-const wchar_t* HelpText();
+// Opens with the tour's name and version.
+std::wstring HelpText();
 
 }  // namespace tour

@@ -16,6 +16,7 @@
 #include "tour/png.h"
 #include "tour/same_name.h"
 #include "tour/steps.h"
+#include "tour/version.h"
 
 namespace tour {
 
@@ -442,6 +443,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                    {"program", FileIdentity(exe)},
                    {"tour", FileIdentity(ThisProgramPath())},
                    {"configurations", json::array()}};
+    record["tour"]["version"] = TourVersion();
     std::set<std::string> picturesWritten;
     const size_t cTotal = steps.size() * configurations.size();
     size_t nDone = 0;

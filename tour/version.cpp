@@ -1,0 +1,17 @@
+#include "tour/version.h"
+
+#include "tarnwell_version.h"
+
+namespace tour {
+
+const char* TourVersion()
+{
+    return TARNWELL_VERSION;
+}
+
+const wchar_t* TourVersionW()
+{
+    return L"" TARNWELL_VERSION;
+}
+
+}  // namespace tour
