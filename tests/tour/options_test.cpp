@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "common/test_files.h"
+#include "driver/driver.h"
 #include "tour/options.h"
+#include "tour/version.h"
 
 namespace {
 
@@ -62,6 +64,16 @@ TEST(TourOptions, RefusedFormsNameTheArgument)
         EXPECT_NE(std::wstring::npos, error.find(args[0])) << "the message names the argument";
         EXPECT_EQ(L"kept", options.exe) << "nothing taken from a refused command line";
     }
+}
+
+TEST(TourOptions, HelpOpensWithTheVersion)
+{
+    const std::wstring version = tour::TourVersionW();
+    EXPECT_EQ(0u, tour::HelpText().find(L"tarnwell-tour " + version + L"\n")) << e2e::Narrow(tour::HelpText());
+    // The project's version number, then the commit where it is no release.
+    const std::wstring project = L"" TARNWELL_PROJECT_VERSION;
+    EXPECT_EQ(0u, version.find(project));
+    EXPECT_TRUE(version.size() == project.size() || version[project.size()] == L'-') << e2e::Narrow(version);
 }
 
 TEST(TourOptions, CompareSplitsWhereBothRecordsExist)

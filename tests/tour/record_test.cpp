@@ -21,6 +21,7 @@
 #include "tour/runner.h"
 #include "tour/steps.h"
 #include "tour/suite.h"
+#include "tour/version.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
     EXPECT_EQ("tarnwell-tour.exe", s_record["tour"]["file"]);
     EXPECT_EQ(pszMachine, s_record["tour"]["architecture"]);
     EXPECT_EQ(64u, s_record["tour"]["sha256"].get<std::string>().size());
+    EXPECT_EQ(tour::TourVersion(), s_record["tour"]["version"]);
 
     const std::vector<tour::Step> planned = PlannedSteps();
     const std::vector<tour::Configuration>& configurations = tour::Configurations();
