@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "driver/driver.h"
 
 namespace {
@@ -32,7 +33,7 @@ long long RunInFolder(const wchar_t* pszProgram, const std::vector<std::wstring>
     }
     DWORD dwExitCode = 0;
     if (!program.WaitForExit(msTimeout, &dwExitCode)) {
-        ADD_FAILURE() << e2e::Narrow(pszProgram) << " did not end in time";
+        ADD_FAILURE() << Narrow(pszProgram) << " did not end in time";
         return -1;
     }
     return dwExitCode;
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(g_folder.empty()) << "--folder=<the unzipped program folder> is missing";
-        ASSERT_TRUE(SetCurrentDirectoryW(g_folder.c_str())) << e2e::Narrow(g_folder);
+        ASSERT_TRUE(SetCurrentDirectoryW(g_folder.c_str())) << Narrow(g_folder);
     }
 };
 
@@ -84,7 +85,7 @@ TEST_F(Unpacked, ProgramShowsItsWindowAndEndsWellWhenClosed)
         {L"/manifest:off", L"/cominit:no", L"/pos:10,20", L"/size:300,200"},
     };
     for (const auto& args : rows) {
-        SCOPED_TRACE(args.empty() ? std::string("no options") : e2e::Narrow(args[0]));
+        SCOPED_TRACE(args.empty() ? std::string("no options") : Narrow(args[0]));
         e2e::Program program;
         std::string error;
         ASSERT_TRUE(program.Start(g_folder + L"\\tarnwell.exe", args, &error)) << error;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/test_files.h"
-#include "driver/driver.h"
+#include "common/text.h"
 #include "tour/options.h"
 #include "tour/version.h"
 
@@ -69,11 +69,11 @@ TEST(TourOptions, RefusedFormsNameTheArgument)
 TEST(TourOptions, HelpOpensWithTheVersion)
 {
     const std::wstring version = tour::TourVersionW();
-    EXPECT_EQ(0u, tour::HelpText().find(L"tarnwell-tour " + version + L"\n")) << e2e::Narrow(tour::HelpText());
+    EXPECT_EQ(0u, tour::HelpText().find(L"tarnwell-tour " + version + L"\n")) << Narrow(tour::HelpText());
     // The project's version number, then the commit where it is no release.
     const std::wstring project = L"" TARNWELL_PROJECT_VERSION;
     EXPECT_EQ(0u, version.find(project));
-    EXPECT_TRUE(version.size() == project.size() || version[project.size()] == L'-') << e2e::Narrow(version);
+    EXPECT_TRUE(version.size() == project.size() || version[project.size()] == L'-') << Narrow(version);
 }
 
 TEST(TourOptions, CompareSplitsWhereBothRecordsExist)
