@@ -10,16 +10,20 @@ scripts=$1
 version=1.2.3-4-g0123456789ab
 top=tarnwell-$version
 zip_name=$top-windows-i686.zip
-epoch=1700000000  # even: a zip keeps times to two seconds
+export SOURCE_DATE_EPOCH=1700000000  # even: a zip keeps times to two seconds
+epoch=$SOURCE_DATE_EPOCH
 build=$work/build
 mkdir -p "$build/version"
-head -c 3000 /dev/urandom >"$build/tarnwell.exe"
-head -c 5000 /dev/urandom >"$build/tarnwell-tour.exe"
+fake_image() {  # fake_image FILE MACHINE SIZE: MZ, the PE header at 0x40 with its Machine field
+    { printf 'MZ'; head -c 58 /dev/zero; printf '\x40\0\0\0PE\0\0'; printf "$2"; head -c "$3" /dev/urandom; } >"$1"
+}
+fake_image "$build/tarnwell.exe" '\x4c\x01' 3000
+fake_image "$build/tarnwell-tour.exe" '\x4c\x01' 5000
 echo "$version" >"$build/version/version.txt"
 
 make_zip() {  # make_zip OUT UMASK TZ: the zip's path, or nothing when it failed
     mkdir -p "$work/tmp-$1" "$(dirname "$work/$1.err")"
-    (umask "$2" && TZ=$3 TMPDIR=$work/tmp-$1 SOURCE_DATE_EPOCH=$epoch \
+    (umask "$2" && TZ=$3 TMPDIR=$work/tmp-$1 \
         "$scripts/package-zip" "$build" i686 "$work/$1") 2>"$work/$1.err"
 }
 first=$(make_zip out1 022 UTC)
@@ -54,7 +58,9 @@ grep -q "$version" "$work/README.txt" || fail "README.txt does not name the vers
 grep -q '@[A-Z]*@' "$work/README.txt" && fail "README.txt keeps a placeholder"
 grep -q '^MIT License' "$work/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
 
-# An incomplete build, or no such architecture: an error, and no zip.
+# Programs for another machine, an incomplete build, or no such architecture: an error, and no zip.
+[ -z "$("$scripts/package-zip" "$build" x86_64 "$work/out5" 2>/dev/null)" ] && [ ! -e "$work/out5" ] ||
+    fail "i686 programs were packaged as x86_64"
 rm "$build/tarnwell-tour.exe"
 make_zip out3 022 UTC >/dev/null && fail "a build without tarnwell-tour.exe was packaged"
 [ -e "$work/out3" ] && [ -n "$(ls -A "$work/out3")" ] && fail "an incomplete build left files"
