@@ -56,12 +56,82 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
     pResult->fPicturesDiffer = cDiffering > 0;
 }
 
+// The known fields, then any other field either environment has.
+std::vector<std::string> EnvironmentFieldsOf(const json& environmentA, const json& environmentB)
+{
+    std::vector<std::string> fields = EnvironmentFields();
+    for (const json* pEnvironment : {&environmentA, &environmentB}) {
+        for (auto it = pEnvironment->begin(); it != pEnvironment->end(); ++it) {
+            if (std::find(fields.begin(), fields.end(), it.key()) == fields.end())
+                fields.push_back(it.key());
+        }
+    }
+    return fields;
+}
+
+bool HasEnvironment(const json& configuration)
+{
+    const auto it = configuration.find("environment");
+    return it != configuration.end() && it->is_object();
+}
+
+void CompareConfigurations(const json& configA, const json& configB, ConfigurationComparison* pResult)
+{
+    pResult->fProblemDiffers = configA.value("problem", json()) != configB.value("problem", json());
+    if (!HasEnvironment(configA) || !HasEnvironment(configB)) {
+        pResult->fEnvironmentUnknown = true;
+        return;
+    }
+    const auto itA = configA.find("environment");
+    const auto itB = configB.find("environment");
+    for (const std::string& field : EnvironmentFieldsOf(*itA, *itB)) {
+        // A field one record lacks differs from any value the other has.
+        const auto valueA = itA->find(field);
+        const auto valueB = itB->find(field);
+        const bool fInA = valueA != itA->end(), fInB = valueB != itB->end();
+        if (fInA != fInB || (fInA && *valueA != *valueB))
+            pResult->environmentDiffers.push_back(field);
+    }
+}
+
+std::vector<ConfigurationComparison> CompareConfigurationsOf(const json& recordA, const json& recordB)
+{
+    std::vector<ConfigurationComparison> result;
+    const auto find = [&result](const std::string& key) {
+        return std::find_if(result.begin(), result.end(),
+                            [&key](const ConfigurationComparison& c) { return c.key == key; });
+    };
+    for (const json& configuration : recordA.at("configurations")) {
+        ConfigurationComparison compared;
+        compared.key = configuration.at("key").get<std::string>();
+        compared.title = configuration.at("title").get<std::string>();
+        compared.pConfigA = &configuration;
+        result.push_back(compared);
+    }
+    for (const json& configuration : recordB.at("configurations")) {
+        const std::string key = configuration.at("key").get<std::string>();
+        auto it = find(key);
+        if (it == result.end()) {
+            ConfigurationComparison compared;
+            compared.key = key;
+            compared.title = configuration.at("title").get<std::string>();
+            result.push_back(compared);
+            it = result.end() - 1;
+        }
+        it->pConfigB = &configuration;
+        if (it->pConfigA)
+            CompareConfigurations(*it->pConfigA, configuration, &*it);
+    }
+    return result;
+}
+
 }  // namespace
 
 Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
                           const std::wstring& folderB)
 {
     Comparison comparison;
+    comparison.configurations = CompareConfigurationsOf(recordA, recordB);
     const auto add = [&comparison](const json& configuration, const json& step) -> StepComparison& {
         StepComparison result;
         result.configKey = configuration.at("key").get<std::string>();
@@ -98,4 +168,104 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
         }
     }
     return comparison;
+}
+
+const std::vector<std::string>& EnvironmentFields()
+{
+    static const std::vector<std::string> c_fields = {"fontSmoothing", "fontSmoothingType", "dpiX",         "dpiY",
+                                                      "colourDepth",   "screen",            "visualStyles", "listViewFont"};
+    return c_fields;
+}
+
+std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records)
+{
+    std::vector<Comparison> comparisons;
+    for (size_t i = 1; i < records.size(); ++i)
+        comparisons.push_back(
+            CompareRecords(*records[0].pRecord, records[0].folder, *records[i].pRecord, records[i].folder));
+    return comparisons;
+}
+
+int ComparisonOutcome(const Comparison& comparison)
+{
+    bool fPictures = false;
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        if (!configuration.pConfigA || !configuration.pConfigB || configuration.fProblemDiffers)
+            return c_nAnswersDiffer;
+    }
+    for (const StepComparison& step : comparison.steps) {
+        if (!InBoth(step) || step.fAnswersDiffer)
+            return c_nAnswersDiffer;
+        fPictures = fPictures || step.fPicturesDiffer;
+    }
+    return fPictures ? c_nOnlyPicturesDiffer : c_nRecordsAgree;
+}
+
+int ComparisonOutcome(const std::vector<Comparison>& comparisons)
+{
+    int nOutcome = c_nRecordsAgree;
+    for (const Comparison& comparison : comparisons) {
+        const int n = ComparisonOutcome(comparison);
+        if (n == c_nAnswersDiffer)
+            return n;
+        if (n == c_nOnlyPicturesDiffer)
+            nOutcome = n;
+    }
+    return nOutcome;
+}
+
+std::vector<std::string> EnvironmentDifferences(const Comparison& comparison)
+{
+    std::vector<std::string> fields;
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        for (const std::string& field : configuration.environmentDiffers) {
+            if (std::find(fields.begin(), fields.end(), field) == fields.end())
+                fields.push_back(field);
+        }
+    }
+    // In the record's order of fields, whichever configuration named them first.
+    std::vector<std::string> ordered;
+    for (const std::string& field : EnvironmentFields()) {
+        if (std::find(fields.begin(), fields.end(), field) != fields.end())
+            ordered.push_back(field);
+    }
+    for (const std::string& field : fields) {
+        if (std::find(ordered.begin(), ordered.end(), field) == ordered.end())
+            ordered.push_back(field);
+    }
+    return ordered;
+}
+
+bool EnvironmentUnknown(const Comparison& comparison)
+{
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        if (configuration.pConfigA && configuration.pConfigB && configuration.fEnvironmentUnknown)
+            return true;
+    }
+    return false;
+}
+
+std::string EnvironmentNote(const Comparison& comparison, const std::string& nameA, const std::string& nameB)
+{
+    std::string note;
+    const std::vector<std::string> fields = EnvironmentDifferences(comparison);
+    for (const std::string& field : fields)
+        note += (note.empty() ? "" : ", ") + field;
+    if (!note.empty())
+        note = "the pictures may differ because " + note + " differ";
+    if (!EnvironmentUnknown(comparison))
+        return note;
+    bool fUnknownA = false, fUnknownB = false;
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        if (!configuration.pConfigA || !configuration.pConfigB)
+            continue;
+        fUnknownA = fUnknownA || !HasEnvironment(*configuration.pConfigA);
+        fUnknownB = fUnknownB || !HasEnvironment(*configuration.pConfigB);
+    }
+    const std::string unknown = fUnknownA && fUnknownB
+                                    ? "the environments of " + nameA + " and " + nameB +
+                                          " are unknown, so the pictures may differ for a reason they would show"
+                                    : "the environment of " + (fUnknownA ? nameA : nameB) +
+                                          " is unknown, so the pictures may differ for a reason it would show";
+    return note + (note.empty() ? "" : "; ") + unknown;
 }

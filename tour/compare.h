@@ -1,7 +1,9 @@
-// Comparing two tour records: steps are matched by configuration key and step key. A step's
-// answers are its boxes (icon and exact text, see AnswerKey) and its problem; its picture is
-// compared by hash first and pixel by pixel only when the hashes differ. Platform and program
-// are shown, not compared.
+// Comparing tour records: steps are matched by configuration key and step key. A step's
+// answers are its boxes (icon and exact text, see AnswerKey) and its problem; a configuration's
+// own problem is an answer too. A picture is compared by hash first and pixel by pixel only
+// when the hashes differ. Platform, program, COMCTL32 and the rendering environment are shown,
+// not compared as answers; environments that differ are named, for they can explain pictures
+// that differ.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,8 +23,27 @@ struct StepComparison {
     std::string pictureNote;          // why the pictures differ beyond the count, e.g. a size
 };
 
+struct ConfigurationComparison {
+    std::string key;
+    std::string title;
+    const nlohmann::json* pConfigA = nullptr;  // null: the configuration is not in A
+    const nlohmann::json* pConfigB = nullptr;
+    bool fProblemDiffers = false;
+    // The environment's fields whose values differ, when both records have an environment.
+    std::vector<std::string> environmentDiffers;
+    bool fEnvironmentUnknown = false;  // A or B recorded none (format 1)
+};
+
 struct Comparison {
-    std::vector<StepComparison> steps;  // A's order, then what only B has
+    std::vector<ConfigurationComparison> configurations;  // A's order, then what only B has
+    std::vector<StepComparison> steps;                    // A's order, then what only B has
+};
+
+// A loaded record, and where its pictures are.
+struct ComparedRecord {
+    const nlohmann::json* pRecord;
+    std::wstring path;    // the record file
+    std::wstring folder;  // where its pictures are
 };
 
 inline bool InBoth(const StepComparison& step) { return step.pStepA && step.pStepB; }
@@ -35,3 +56,26 @@ inline bool Differs(const StepComparison& step)
 // the page and the summary are written from the result by others.
 Comparison CompareRecords(const nlohmann::json& recordA, const std::wstring& folderA,
                           const nlohmann::json& recordB, const std::wstring& folderB);
+
+// The first record is the baseline: each later one compared with it, in order.
+std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records);
+
+// The /compare exit code: 1 when an answer differs or a step or configuration is in one
+// record only, else 3 when pictures differ, else 0; over several comparisons, the first of
+// those that any of them gives.
+constexpr int c_nRecordsAgree = 0;
+constexpr int c_nAnswersDiffer = 1;
+constexpr int c_nOnlyPicturesDiffer = 3;
+int ComparisonOutcome(const Comparison& comparison);
+int ComparisonOutcome(const std::vector<Comparison>& comparisons);
+
+// The fields of a configuration's environment, in the order the record writes them.
+const std::vector<std::string>& EnvironmentFields();
+// The environment fields that differ in any configuration, in the record's order of fields.
+std::vector<std::string> EnvironmentDifferences(const Comparison& comparison);
+// True when a configuration of A or B has no environment to compare.
+bool EnvironmentUnknown(const Comparison& comparison);
+// What the summary line and the page's top say about the environments, naming the fields
+// that differ ("the pictures may differ because fontSmoothing, listViewFont differ") or the
+// record that has none; empty when both are known and agree.
+std::string EnvironmentNote(const Comparison& comparison, const std::string& nameA, const std::string& nameB);

@@ -3,17 +3,19 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "common/text.h"
 #include "tour/compare.h"
 #include "tour/compare_page.h"
+#include "tour/compare_sections.h"
 #include "tour/html.h"
 #include "tour/record_read.h"
 
 namespace {
 
 using nlohmann::json;
+
+constexpr int c_nUnusable = 2;
 
 // Console text goes out as the console's own wide text; redirected output as UTF-8.
 void PrintLine(FILE* pFile, const std::wstring& line)
@@ -31,33 +33,29 @@ void PrintLine(FILE* pFile, const std::wstring& line)
     std::fflush(pFile);
 }
 
-std::wstring StepName(const StepComparison& step)
+void PrintLine(const std::string& line) { PrintLine(stdout, Widen(line)); }
+
+std::string StepName(const StepComparison& step)
 {
-    return Widen(step.configKey + " / " + step.stepKey + " (" + step.stepTitle + ")");
+    return step.configKey + " / " + step.stepKey + " (" + step.stepTitle + ")";
 }
 
-void PrintList(const std::wstring& heading, const std::vector<std::wstring>& lines)
+void PrintList(const std::string& indent, const std::string& heading, const std::vector<std::string>& lines)
 {
-    PrintLine(stdout, heading + (lines.empty() ? L": none" : L":"));
-    for (const std::wstring& line : lines)
-        PrintLine(stdout, L"  " + line);
+    PrintLine(indent + heading + (lines.empty() ? ": none" : ":"));
+    for (const std::string& line : lines)
+        PrintLine(indent + "  " + line);
 }
 
-}  // namespace
-
-int RunComparison(const std::wstring& argA, const std::wstring& argB, const std::wstring& outFolder)
+// The lists of what differs between the baseline (nameA) and another record (nameB).
+void PrintComparison(const Comparison& comparison, const std::string& nameA, const std::string& nameB,
+                     const std::string& indent)
 {
-    json recordA, recordB;
-    std::wstring pathA, pathB, error;
-    if (!LoadRecord(argA, &recordA, &pathA, &error) || !LoadRecord(argB, &recordB, &pathB, &error)) {
-        PrintLine(stderr, L"tarnwell-tour: " + error);
-        return 2;
+    std::vector<std::string> answers, pictures, onlyA, onlyB, problems;
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        if (configuration.fProblemDiffers)
+            problems.push_back(configuration.key + " (" + configuration.title + ")");
     }
-    const ComparedRecord a = {&recordA, pathA, RecordFolder(pathA)};
-    const ComparedRecord b = {&recordB, pathB, RecordFolder(pathB)};
-    const Comparison comparison = CompareRecords(recordA, a.folder, recordB, b.folder);
-
-    std::vector<std::wstring> answers, pictures, onlyA, onlyB;
     for (const StepComparison& step : comparison.steps) {
         if (!step.pStepB)
             onlyA.push_back(StepName(step));
@@ -69,21 +67,74 @@ int RunComparison(const std::wstring& argA, const std::wstring& argB, const std:
             std::string how = step.cPixelsDiffering >= 0 ? Counted(step.cPixelsDiffering, "pixel", "pixels") : "";
             if (!step.pictureNote.empty())
                 how += (how.empty() ? "" : "; ") + step.pictureNote;
-            pictures.push_back(StepName(step) + L": " + Widen(how));
+            pictures.push_back(StepName(step) + ": " + how);
         }
     }
-    if (!WriteComparePage(a, b, comparison, outFolder, &error)) {
-        PrintLine(stderr, L"tarnwell-tour: " + error);
-        return 2;
+    PrintList(indent, "answers differ", answers);
+    PrintList(indent, "configurations whose problem differs", problems);
+    PrintList(indent, "pictures differ", pictures);
+    PrintList(indent, "only in " + nameA, onlyA);
+    PrintList(indent, "only in " + nameB, onlyB);
+    const std::string note = EnvironmentNote(comparison, nameA, nameB);
+    PrintLine(indent + "environments: " + (note.empty() ? "the same" : note));
+}
+
+std::string OutcomeText(int nOutcome)
+{
+    switch (nOutcome) {
+    case c_nRecordsAgree: return "the records agree";
+    case c_nOnlyPicturesDiffer: return "the records answer alike; only pictures differ";
+    default: return "the records differ";
     }
-    PrintLine(stdout, L"A: " + pathA);
-    PrintLine(stdout, L"B: " + pathB);
-    PrintList(L"answers differ", answers);
-    PrintList(L"pictures differ", pictures);
-    PrintList(L"only in A", onlyA);
-    PrintList(L"only in B", onlyB);
-    const bool fAgree = answers.empty() && pictures.empty() && onlyA.empty() && onlyB.empty();
-    PrintLine(stdout, std::wstring(fAgree ? L"the records agree" : L"the records differ") + L"; written " +
-                          outFolder + L"\\compare.html");
-    return fAgree ? 0 : 1;
+}
+
+// A comparison that ends with 2 leaves no page of an earlier one claiming a result.
+int Unusable(const std::wstring& error, const std::wstring& outFolder)
+{
+    PrintLine(stderr, L"tarnwell-tour: " + error);
+    for (const wchar_t* pszFile : {L"\\compare.html", L"\\compare.html.partial"})
+        DeleteFileW((outFolder + pszFile).c_str());
+    return c_nUnusable;
+}
+
+}  // namespace
+
+int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder)
+{
+    if (args.size() < 2 || args.size() > c_cCompareRecordsMax)
+        return Unusable(L"/compare takes 2 to " + std::to_wstring(c_cCompareRecordsMax) + L" records, not " +
+                            std::to_wstring(args.size()),
+                        outFolder);
+    std::vector<json> loaded(args.size());
+    std::vector<ComparedRecord> records;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::wstring path, error;
+        if (!LoadRecord(args[i], &loaded[i], &path, &error))
+            return Unusable(error, outFolder);
+        records.push_back({&loaded[i], path, RecordFolder(path)});
+    }
+    const std::vector<Comparison> comparisons = CompareWithBaseline(records);
+    std::wstring error;
+    if (!WriteComparePage(records, comparisons, outFolder, &error))
+        return Unusable(error, outFolder);
+
+    for (size_t i = 0; i < records.size(); ++i)
+        PrintLine(stdout, Widen(RecordLetter(i) + ": ") + records[i].path);
+    const int nOutcome = ComparisonOutcome(comparisons);
+    if (records.size() == 2) {
+        PrintComparison(comparisons[0], "A", "B", "");
+    } else {
+        for (size_t i = 0; i < comparisons.size(); ++i) {
+            const std::string note = EnvironmentNote(comparisons[i], RecordLetter(0), RecordLetter(i + 1));
+            PrintLine(RecordLetter(i + 1) + " against " + RecordLetter(0) + ": " +
+                      OutcomeText(ComparisonOutcome(comparisons[i])) + (note.empty() ? "" : "; " + note));
+            PrintComparison(comparisons[i], RecordLetter(0), RecordLetter(i + 1), "  ");
+        }
+    }
+    // Two records: the environments' note on the summary line; more: on each record's line above.
+    std::string summary = OutcomeText(nOutcome);
+    const std::string note = records.size() == 2 ? EnvironmentNote(comparisons[0], "A", "B") : std::string();
+    summary += note.empty() ? "" : "; " + note;
+    PrintLine(stdout, Widen(summary + "; written ") + outFolder + L"\\compare.html");
+    return nOutcome;
 }

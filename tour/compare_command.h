@@ -1,9 +1,14 @@
 // The /compare mode: loads the records, compares them, writes the page and prints the summary.
 #pragma once
 #include <string>
+#include <vector>
 
-// Each argument names a record file or its folder. Writes outFolder\compare.html and prints a
-// short summary; returns 0 when the records agree, 1 when they differ, 2 (with a message naming
-// the file on stderr, and nothing written) when a record is missing, unreadable, malformed or of
-// another format.
-int RunComparison(const std::wstring& argA, const std::wstring& argB, const std::wstring& outFolder);
+// Up to this many records on one page.
+constexpr size_t c_cCompareRecordsMax = 16;
+
+// Each argument names a record file or its folder; the first is the baseline. Writes
+// outFolder\compare.html and prints a summary; returns 0 when every record answers and draws as
+// the baseline, 1 when an answer differs or a step or configuration is in one record only, 3
+// when only pictures differ, 2 (with a message naming the file on stderr, and no page left in
+// outFolder) when a record is missing, unreadable, malformed or of another format.
+int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder);

@@ -1,19 +1,15 @@
-// compare.html: two records' matrices side by side, each configuration's A beside its B, and
-// below it the pictures and box texts of every step that differs.
+// compare.html. Two records: each configuration's A beside its B, and below it the pictures and
+// box texts of every step that differs. Three or more: one matrix against the first record,
+// the baseline (see compare_matrix.h). Both open with the records, the environment notes and
+// each configuration's COMCTL32, problem and environment side by side.
 #pragma once
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "tour/compare.h"
 
-struct ComparedRecord {
-    const nlohmann::json* pRecord;
-    std::wstring path;    // the record file
-    std::wstring folder;  // where its pictures are
-};
-
-// Writes outFolder\compare.html, outFolder a full path; the pictures it shows are copied into
-// outFolder\compare-pictures\a and \b, so the page stands on its own.
-bool WriteComparePage(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
+// Writes outFolder\compare.html through a partial file, outFolder a full path; records[0] is
+// the baseline and comparisons[i] compares it with records[i + 1]. The pictures the page
+// shows are copied into outFolder\compare-pictures\<letter>, so the page stands on its own.
+bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
                       const std::wstring& outFolder, std::wstring* pError);

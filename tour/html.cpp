@@ -34,6 +34,11 @@ figcaption{font-weight:bold;margin:2px 0}
 pre{white-space:pre-wrap;overflow-wrap:anywhere;background:#f4f4f4;padding:4px;margin:3px 0;font-size:12px}
 .none{color:#888;margin:3px 0}
 .legend{color:#444;max-width:1000px}
+td.envdiffers{background:#ffc98a}
+.envnote{background:#fff3c4;border-left:4px solid #e0a000;padding:4px 8px}
+table.configurations{margin:8px 0;font-size:12px}
+td.same{color:#888}
+.summary{margin:6px 0;padding-left:20px}
 )css";
 
 }  // namespace
@@ -160,8 +165,12 @@ std::string StepFigureHtml(const std::string& caption, const std::string& pictur
 
 bool WritePageFile(const std::wstring& path, const std::string& html, std::wstring* pError)
 {
-    if (WriteFileBytes(path, std::vector<BYTE>(html.begin(), html.end())))
+    // Through a partial file, so that a page is either the old one or the whole new one.
+    const std::wstring partial = path + L".partial";
+    if (WriteFileBytes(partial, std::vector<BYTE>(html.begin(), html.end())) &&
+        MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
+    DeleteFileW(partial.c_str());
     *pError = L"cannot write " + path;
     return false;
 }

@@ -32,5 +32,5 @@ std::string PictureLinkHtml(const nlohmann::json& picture, const std::string& fi
 // driven (when it was not) and every box's text.
 std::string StepFigureHtml(const std::string& caption, const std::string& pictureHtml, const nlohmann::json& step);
 
-// The page as UTF-8 into path (created or replaced).
+// The page as UTF-8 into path (created or replaced), through path.partial.
 bool WritePageFile(const std::wstring& path, const std::string& html, std::wstring* pError);

@@ -91,7 +91,7 @@ int wmain(int argc, wchar_t** argv)
     }
     int nResult = 1;
     try {
-        nResult = options.fCompare ? RunComparison(options.compareA, options.compareB, outFolder)
+        nResult = options.fCompare ? RunComparison(options.compareRecords, outFolder)
                                    : Tour(options, outFolder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());

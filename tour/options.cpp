@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "tour/compare_command.h"
 #include "tour/same_name.h"
 #include "tour/version.h"
 
@@ -14,23 +15,47 @@ bool Exists(const std::wstring& path)
     return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// "A,B": a path may hold a comma, so the split is where both sides exist; else at the first
-// comma, and the reader names the one that is missing.
-bool SplitPair(const std::wstring& value, std::wstring* pA, std::wstring* pB)
+// "A,B,C": a path may hold a comma, so the records are split where every part exists; else at
+// every comma, and the reader names the one that is missing. Past this many commas only the
+// plain split is tried, so the search stays small.
+constexpr size_t c_cCommasSearched = 32;
+
+std::vector<std::wstring> SplitRecords(const std::wstring& value)
 {
-    const size_t first = value.find(L',');
-    if (first == std::wstring::npos)
-        return false;
-    size_t split = first;
-    for (size_t pos = first; pos != std::wstring::npos; pos = value.find(L',', pos + 1)) {
-        if (Exists(value.substr(0, pos)) && Exists(value.substr(pos + 1))) {
-            split = pos;
-            break;
+    std::vector<size_t> commas;
+    for (size_t pos = value.find(L','); pos != std::wstring::npos; pos = value.find(L',', pos + 1))
+        commas.push_back(pos);
+    // Part ends: each comma, then the end of the value. from[j]: where a split whose last part
+    // ends at end j starts that part, or npos when none is found.
+    std::vector<size_t> ends = commas;
+    ends.push_back(value.size());
+    std::vector<size_t> from(ends.size(), std::wstring::npos);
+    if (commas.size() <= c_cCommasSearched) {
+        for (size_t j = 0; j < ends.size(); ++j) {
+            for (size_t i = 0; i <= j && from[j] == std::wstring::npos; ++i) {
+                const bool fStartReached = i == 0 || from[i - 1] != std::wstring::npos;
+                const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+                if (fStartReached && Exists(value.substr(start, ends[j] - start)))
+                    from[j] = i;
+            }
         }
     }
-    *pA = value.substr(0, split);
-    *pB = value.substr(split + 1);
-    return !pA->empty() && !pB->empty();
+    std::vector<std::wstring> parts;
+    if (from.back() == std::wstring::npos) {
+        size_t start = 0;
+        for (size_t end : ends) {
+            parts.push_back(value.substr(start, end - start));
+            start = end + 1;
+        }
+        return parts;
+    }
+    for (size_t j = ends.size() - 1;; j = from[j] - 1) {
+        const size_t start = from[j] == 0 ? 0 : ends[from[j] - 1] + 1;
+        parts.insert(parts.begin(), value.substr(start, ends[j] - start));
+        if (from[j] == 0)
+            break;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -39,19 +64,22 @@ std::wstring HelpText()
 {
     return std::wstring(L"tarnwell-tour ") + TourVersionW() + L"\n\n"
            L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>]\n"
-           L"       tarnwell-tour /compare:<A>,<B> [/out:<folder>]\n"
+           L"       tarnwell-tour /compare:<A>,<B>[,<C>...] [/out:<folder>]\n"
            L"\n"
            L"Tours tarnwell.exe through every menu command with and without the manifest, on the\n"
            L"message road and the interface road, and writes record.json, its pictures and index.html.\n"
            L"\n"
            L"  /exe:<path>        the program to tour (default: tarnwell.exe beside this program)\n"
            L"  /out:<folder>      where to write (default: a folder \"tour\" beside this program)\n"
-           L"  /compare:<A>,<B>   compare two records instead (each a record.json or its folder);\n"
-           L"                     writes compare.html; exit 0 when they agree, 1 when they differ\n"
+           L"  /compare:<A>,<B>[,<C>...]\n"
+           L"                     compare 2 to 16 records instead (each a record.json or its\n"
+           L"                     folder), each with the first, A; writes compare.html\n"
            L"  /?                 this help\n"
            L"\n"
-           L"Exit codes: 0 done, 1 a step could not be driven or the records differ, 2 bad usage\n"
-           L"or an unreadable record.\n";
+           L"Exit codes of a tour: 0 every step driven, 1 a step could not be driven, 2 bad usage.\n"
+           L"Exit codes of /compare: 0 answers and pictures agree; 1 an answer differs or a step or\n"
+           L"configuration is in one record only; 3 only pictures differ; 2 bad usage, or a record\n"
+           L"missing, unreadable, malformed or of another format (no page is written).\n";
 }
 
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError)
@@ -79,8 +107,14 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
         } else if (SameNameIgnoringCase(name, L"out")) {
             options.outFolder = value;
         } else if (SameNameIgnoringCase(name, L"compare")) {
-            if (!SplitPair(value, &options.compareA, &options.compareB)) {
-                *pError = L"/compare needs two records, A,B: " + arg;
+            options.compareRecords = SplitRecords(value);
+            const size_t cRecords = options.compareRecords.size();
+            bool fEmpty = false;
+            for (const std::wstring& record : options.compareRecords)
+                fEmpty = fEmpty || record.empty();
+            if (cRecords < 2 || cRecords > c_cCompareRecordsMax || fEmpty) {
+                *pError = L"/compare needs 2 to " + std::to_wstring(c_cCompareRecordsMax) +
+                          L" records, A,B[,C...]: " + arg;
                 return false;
             }
             options.fCompare = true;

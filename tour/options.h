@@ -11,8 +11,7 @@ struct TourOptions {
     std::wstring exe;        // empty: tarnwell.exe beside the tour
     std::wstring outFolder;  // empty: a folder "tour" beside the tour
     bool fCompare = false;
-    std::wstring compareA;
-    std::wstring compareB;
+    std::vector<std::wstring> compareRecords;  // the baseline first
 };
 
 // False with a message naming the bad argument.

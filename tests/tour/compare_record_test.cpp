@@ -152,21 +152,32 @@ TEST_F(RecordComparison, TheFreshRecordAgreesWithTheKeptReference)
     ASSERT_FALSE(reference.is_null());
     const Comparison comparison =
         CompareRecords(m_fresh, g_tourPaths.record, reference, g_tourPaths.reference);
-    EXPECT_EQ(DifferingSteps(comparison), std::set<std::string>());
+    // Pictures that differ under environments that differ: the message says where to look.
+    const std::string note = EnvironmentNote(comparison, "the fresh record", "the kept reference");
+    EXPECT_EQ(DifferingSteps(comparison), std::set<std::string>())
+        << (note.empty() ? "the environments agree" : note);
+    EXPECT_EQ(ComparisonOutcome(comparison), c_nRecordsAgree) << note;
 
     const TourResult result = RunTour({L"/compare:" + g_tourPaths.record + L"," + g_tourPaths.reference,
                                        L"/out:" + g_tourPaths.work + L"\\reference"});
-    EXPECT_EQ(result.dwExitCode, 0u) << result.out << result.err;
+    EXPECT_EQ(result.dwExitCode, 0u) << result.out << result.err << note;
     EXPECT_NE(result.out.find("the records agree"), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(Exists(g_tourPaths.work + L"\\reference\\compare.html"));
 }
 
-TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExactlyThoseSteps)
+// A copy of the fresh record in folder, its first box text changed when fAnswer, one pixel of
+// a picture in the last configuration changed when fPicture; the names of the steps changed.
+struct ChangedCopy {
+    std::string answerStep;
+    std::string pictureStep;
+};
+
+ChangedCopy CopyWithChanges(const json& fresh, const std::wstring& copy, bool fAnswer, bool fPicture)
 {
-    json changed = m_fresh;
+    ChangedCopy names;
+    json changed = fresh;
     json& configurations = changed["configurations"];
-    // The first step with a box, in the first configuration; a picture in the last configuration.
     json* pAnswerStep = nullptr;
     for (json& step : configurations.front()["steps"]) {
         if (!step["boxes"].empty()) {
@@ -174,34 +185,46 @@ TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExact
             break;
         }
     }
-    ASSERT_NE(pAnswerStep, nullptr);
     json* pPictureStep = nullptr;
     for (json& step : configurations.back()["steps"]) {
-        if (!step["picture"].is_null() && step["key"] != (*pAnswerStep)["key"]) {
+        if (!step["picture"].is_null() && pAnswerStep && step["key"] != (*pAnswerStep)["key"]) {
             pPictureStep = &step;
             break;
         }
     }
-    ASSERT_NE(pPictureStep, nullptr);
-    (*pAnswerStep)["boxes"][0]["text"] = (*pAnswerStep)["boxes"][0]["text"].get<std::string>() + " (changed)";
-
-    const std::wstring copy = g_tourPaths.work + L"\\changed";
+    EXPECT_TRUE(pAnswerStep && pPictureStep) << "no step with a box, or none with a picture after it";
+    if (!pAnswerStep || !pPictureStep)
+        return names;
     CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
-    ASSERT_TRUE(CopyRecordFolder(changed, g_tourPaths.record, copy));
-    json& picture = (*pPictureStep)["picture"];
-    const std::wstring picturePath = PicturePath(copy, picture["file"].get<std::string>());
-    int cx = 0, cy = 0;
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(ReadPng(picturePath, &cx, &cy, &pixels));
-    pixels[pixels.size() / 2] ^= 0x00FFFFFF;
-    ASSERT_TRUE(WritePng(picturePath, cx, cy, pixels));
-    picture["hash"] = PixelHash(cx, cy, pixels);
-    ASSERT_TRUE(WriteRecordFile(changed, copy));
+    EXPECT_TRUE(CopyRecordFolder(changed, g_tourPaths.record, copy));
+    if (fAnswer) {
+        (*pAnswerStep)["boxes"][0]["text"] = (*pAnswerStep)["boxes"][0]["text"].get<std::string>() + " (changed)";
+        names.answerStep = configurations.front()["key"].get<std::string>() + " / " + (*pAnswerStep)["key"].get<std::string>();
+    }
+    if (fPicture) {
+        json& picture = (*pPictureStep)["picture"];
+        const std::wstring picturePath = PicturePath(copy, picture["file"].get<std::string>());
+        int cx = 0, cy = 0;
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(ReadPng(picturePath, &cx, &cy, &pixels));
+        if (pixels.empty())
+            return names;
+        pixels[pixels.size() / 2] ^= 0x00FFFFFF;
+        EXPECT_TRUE(WritePng(picturePath, cx, cy, pixels));
+        picture["hash"] = PixelHash(cx, cy, pixels);
+        names.pictureStep = configurations.back()["key"].get<std::string>() + " / " + (*pPictureStep)["key"].get<std::string>();
+    }
+    EXPECT_TRUE(WriteRecordFile(changed, copy));
+    return names;
+}
 
-    const std::string answerName = configurations.front()["key"].get<std::string>() + " / " +
-                                   (*pAnswerStep)["key"].get<std::string>();
-    const std::string pictureName = configurations.back()["key"].get<std::string>() + " / " +
-                                    (*pPictureStep)["key"].get<std::string>();
+TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExactlyThoseSteps)
+{
+    const std::wstring copy = g_tourPaths.work + L"\\changed";
+    const ChangedCopy changed = CopyWithChanges(m_fresh, copy, true, true);
+    ASSERT_FALSE(changed.answerStep.empty() || changed.pictureStep.empty());
+    const std::string& answerName = changed.answerStep;
+    const std::string& pictureName = changed.pictureStep;
     const json reloaded = LoadOrFail(copy);
     EXPECT_EQ(DifferingSteps(CompareRecords(m_fresh, g_tourPaths.record, reloaded, copy)),
               (std::set<std::string>{answerName + " answers", pictureName + " pictures"}));
@@ -219,6 +242,31 @@ TEST_F(RecordComparison, ACopyWithOneAnswerAndOnePictureChangedIsReportedAtExact
     EXPECT_NE(result.out.find("\nonly in A: none"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\nonly in B: none"), std::string::npos) << result.out;
     EXPECT_TRUE(Exists(page + L"\\compare.html"));
+}
+
+TEST_F(RecordComparison, ManyRecordsOnOnePageAgainstTheFirst)
+{
+    // The fresh record as the baseline, a copy that draws one picture otherwise, one that answers
+    // one step otherwise, and the kept reference (of format 1, whatever it answers here).
+    const std::wstring pictureCopy = g_tourPaths.work + L"\\picture-changed";
+    const std::wstring answerCopy = g_tourPaths.work + L"\\answer-changed";
+    ASSERT_FALSE(CopyWithChanges(m_fresh, pictureCopy, false, true).pictureStep.empty());
+    ASSERT_FALSE(CopyWithChanges(m_fresh, answerCopy, true, false).answerStep.empty());
+    const std::wstring page = g_tourPaths.work + L"\\many-page";
+    const TourResult result = RunTour({L"/compare:" + g_tourPaths.record + L"," + pictureCopy + L"," + answerCopy +
+                                           L"," + g_tourPaths.reference,
+                                       L"/out:" + page});
+    EXPECT_EQ(result.dwExitCode, 1u) << result.out << result.err;
+    EXPECT_NE(result.out.find("\nB against A: the records answer alike; only pictures differ"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nC against A: the records differ"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nD against A: "), std::string::npos) << result.out;
+
+    // Only pictures differ across the baseline and its picture copy: exit 3.
+    const TourResult pictures = RunTour({L"/compare:" + g_tourPaths.record + L"," + pictureCopy + L"," +
+                                             g_tourPaths.record,
+                                         L"/out:" + g_tourPaths.work + L"\\many-pictures"});
+    EXPECT_EQ(pictures.dwExitCode, 3u) << pictures.out << pictures.err;
 }
 
 TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWritten)

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <set>
 
 #include "common/test_files.h"
+#include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
 #include "tour/compare.h"
@@ -63,6 +65,16 @@ protected:
         return none;
     }
 
+public:
+    // One pixel of the step's picture in B changed, file and hash.
+    void ChangePixel(json* pStep)
+    {
+        std::vector<uint32_t> pixels = PicturePixels(*pStep);
+        pixels[5] ^= 0x00FF00;
+        ASSERT_TRUE(ReplacePicture(pStep, FolderB(), 8, 6, pixels));
+    }
+
+protected:
     TestFolder m_folder;
     json m_a, m_b;
     Comparison m_comparison;
@@ -155,9 +167,106 @@ TEST_F(CompareTest, PlatformAndProgramAreNotAnswers)
 }
 
 
-TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersOneWhenTheyDiffer)
+// A rendering environment as a format-2 record holds it.
+json Environment()
 {
-    EXPECT_EQ(RunComparison(FolderA(), FolderB(), OutFolder() + L"\\agree"), 0);
+    return {{"fontSmoothing", true},
+            {"fontSmoothingType", 1},
+            {"dpiX", 96},
+            {"dpiY", 96},
+            {"colourDepth", 24},
+            {"screen", {{"width", 1280}, {"height", 1024}}},
+            {"visualStyles", false},
+            {"listViewFont", {{"requestedFace", "MS Shell Dlg"}, {"requestedHeight", -11}, {"face", "Tahoma"}, {"height", 13}}}};
+}
+
+void GiveEnvironments(json* pRecord)
+{
+    (*pRecord)["format"] = 2;
+    for (json& configuration : (*pRecord)["configurations"])
+        configuration["environment"] = Environment();
+}
+
+TEST_F(CompareTest, TheOutcomeIsOneForAnyAnswerThreeForPicturesAloneZeroOtherwise)
+{
+    const json base = m_b;
+    const struct {
+        const char* pszName;
+        std::function<void(CompareTest*, json&)> change;
+        int nOutcome;
+    } cases[] = {
+        {"a copy", [](CompareTest*, json&) {}, 0},
+        {"platform and program", [](CompareTest*, json& b) { b["platform"]["wine"] = "9.0"; b["program"]["size"] = 1; }, 0},
+        {"COMCTL32 version and path", [](CompareTest*, json& b) {
+             b["configurations"][0]["comctl32"] = "5.81.4968.2500";
+             b["configurations"][0]["comctl32_path"] = "C:\\windows\\system32\\comctl32.dll"; }, 0},
+        {"one picture", [](CompareTest* t, json& b) { t->ChangePixel(&StepOf(b, 1, 1)); }, 3},
+        {"a box text", [](CompareTest*, json& b) { StepOf(b, 0, 1)["boxes"][0]["text"] = "other"; }, 1},
+        {"a box text and a picture", [](CompareTest* t, json& b) {
+             StepOf(b, 0, 1)["boxes"][0]["text"] = "other";
+             t->ChangePixel(&StepOf(b, 1, 1)); }, 1},
+        {"a step's problem", [](CompareTest*, json& b) { StepOf(b, 1, 2)["problem"] = "the dialog did not show"; }, 1},
+        {"a configuration's problem", [](CompareTest*, json& b) {
+             b["configurations"][1]["problem"] = "the program ended with exit code 7"; }, 1},
+        {"a step in A only", [](CompareTest*, json& b) { b["configurations"][0]["steps"].erase(2); }, 1},
+        {"a configuration without steps in B only", [](CompareTest*, json& b) {
+             b["configurations"].push_back({{"key", "three"}, {"title", "three"}, {"options", json::array()},
+                                            {"comctl32", nullptr}, {"steps", json::array()}}); }, 1},
+        {"environments alone", [](CompareTest*, json& b) {
+             GiveEnvironments(&b);
+             b["configurations"][0]["environment"]["dpiX"] = 120; }, 0},
+        {"environments and a picture", [](CompareTest* t, json& b) {
+             GiveEnvironments(&b);
+             b["configurations"][0]["environment"]["fontSmoothing"] = false;
+             t->ChangePixel(&StepOf(b, 0, 2)); }, 3},
+    };
+    for (const auto& c : cases) {
+        m_b = base;
+        ASSERT_TRUE(SaveRecord(m_b, FolderB()));
+        c.change(this, m_b);
+        EXPECT_EQ(ComparisonOutcome(CompareRecords(m_a, FolderA(), m_b, FolderB())), c.nOutcome) << c.pszName;
+        // The picture files of B back as they were for the next case.
+        for (int iConfig = 0; iConfig < 2; ++iConfig) {
+            for (int iStep = 0; iStep < 3; ++iStep)
+                ASSERT_TRUE(ReplacePicture(&StepOf(m_a, iConfig, iStep), FolderB(), 8, 6, PicturePixels(StepOf(m_a, iConfig, iStep))));
+        }
+    }
+}
+
+TEST_F(CompareTest, EnvironmentsThatDifferAreNamedInTheRecordsOrder)
+{
+    GiveEnvironments(&m_a);
+    GiveEnvironments(&m_b);
+    EXPECT_EQ(EnvironmentNote(CompareRecords(m_a, FolderA(), m_b, FolderB()), "A", "B"), "");
+
+    m_b["configurations"][1]["environment"]["listViewFont"]["face"] = "Liberation Sans";
+    m_b["configurations"][0]["environment"]["fontSmoothing"] = false;
+    m_b["configurations"][1]["environment"]["fontSmoothing"] = nullptr;  // no answer is a value too
+    m_b["configurations"][1]["environment"].erase("dpiY");
+    m_b["configurations"][1]["environment"]["gamma"] = 1400;  // a field this comparison does not know
+    const Comparison comparison = CompareRecords(m_a, FolderA(), m_b, FolderB());
+    EXPECT_EQ(comparison.configurations[0].environmentDiffers, (std::vector<std::string>{"fontSmoothing"}));
+    EXPECT_EQ(comparison.configurations[1].environmentDiffers,
+              (std::vector<std::string>{"fontSmoothing", "dpiY", "listViewFont", "gamma"}));
+    EXPECT_EQ(EnvironmentNote(comparison, "A", "B"),
+              "the pictures may differ because fontSmoothing, dpiY, listViewFont, gamma differ");
+}
+
+TEST_F(CompareTest, AFormatOneRecordHasAnUnknownEnvironment)
+{
+    GiveEnvironments(&m_b);
+    const Comparison oneUnknown = CompareRecords(m_a, FolderA(), m_b, FolderB());
+    EXPECT_TRUE(oneUnknown.configurations[0].fEnvironmentUnknown);
+    EXPECT_EQ(EnvironmentNote(oneUnknown, "the reference", "the fresh record"),
+              "the environment of the reference is unknown, so the pictures may differ for a reason it would show");
+    EXPECT_EQ(EnvironmentNote(CompareRecords(m_a, FolderA(), m_a, FolderA()), "A", "B"),
+              "the environments of A and B are unknown, so the pictures may differ for a reason they would show");
+    EXPECT_EQ(ComparisonOutcome(oneUnknown), 0);
+}
+
+TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersAsTheRecordsDiffer)
+{
+    EXPECT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder() + L"\\agree"), 0);
     EXPECT_NE(ReadText(OutFolder() + L"\\agree\\compare.html").find("The two records agree at every step."),
               std::string::npos);
 
@@ -165,7 +274,7 @@ TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersOneWhenTheyDiffer)
     pixels[3] = 0xABCDEF;
     ASSERT_TRUE(ReplacePicture(&StepOf(m_b, 1, 1), FolderB(), 8, 6, pixels));
     ASSERT_TRUE(SaveRecord(m_b, FolderB()));
-    EXPECT_EQ(RunComparison(FolderA() + L"\\record.json", FolderB(), OutFolder() + L"\\differ"), 1);
+    EXPECT_EQ(RunComparison({FolderA() + L"\\record.json", FolderB()}, OutFolder() + L"\\differ"), 3);
     const std::string html = ReadText(OutFolder() + L"\\differ\\compare.html");
     EXPECT_NE(html.find("Pictures differ: 1 pixel."), std::string::npos);
     // The page shows its own copies of both pictures of the differing step.
@@ -181,10 +290,126 @@ TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersOneWhenTheyDiffer)
 TEST_F(CompareTest, RunComparisonWritesNothingForABrokenRecord)
 {
     const std::wstring broken = m_folder.Write(L"broken.json", std::vector<BYTE>{'{', '"'});
-    EXPECT_EQ(RunComparison(FolderA(), broken, OutFolder()), 2);
-    EXPECT_EQ(RunComparison(broken, FolderA(), OutFolder()), 2);
-    EXPECT_EQ(RunComparison(FolderA(), m_folder.File(L"missing"), OutFolder()), 2);
+    EXPECT_EQ(RunComparison({FolderA(), broken}, OutFolder()), 2);
+    EXPECT_EQ(RunComparison({broken, FolderA()}, OutFolder()), 2);
+    EXPECT_EQ(RunComparison({FolderA(), m_folder.File(L"missing")}, OutFolder()), 2);
     EXPECT_EQ(GetFileAttributesW(OutFolder().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CompareTest, NoPageOfAnEarlierComparisonOutlivesOneThatEndsWithTwo)
+{
+    const std::wstring page = OutFolder() + L"\\compare.html";
+    const std::wstring broken = m_folder.Write(L"broken.json", std::vector<BYTE>{'{', '"'});
+    const struct {
+        const char* pszName;
+        std::function<std::vector<std::wstring>()> records;
+        std::function<void()> before;
+    } cases[] = {
+        {"a broken record", [&] { return std::vector<std::wstring>{FolderA(), broken}; }, [] {}},
+        {"a missing third record", [&] { return std::vector<std::wstring>{FolderA(), FolderB(), m_folder.File(L"gone")}; }, [] {}},
+        {"seventeen records", [&] { return std::vector<std::wstring>(17, FolderA()); }, [] {}},
+        // The new page cannot be written: the old one must not stay as if it were the answer.
+        {"a page that cannot be written", [&] { return std::vector<std::wstring>{FolderA(), FolderB()}; },
+         [&] { ASSERT_TRUE(CreateDirectoryW((page + L".partial").c_str(), nullptr)); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder()), 0);
+        ASSERT_NE(GetFileAttributesW(page.c_str()), INVALID_FILE_ATTRIBUTES);
+        c.before();
+        EXPECT_EQ(RunComparison(c.records(), OutFolder()), 2) << c.pszName;
+        EXPECT_EQ(GetFileAttributesW(page.c_str()), INVALID_FILE_ATTRIBUTES) << c.pszName;
+    }
+    RemoveDirectoryW((page + L".partial").c_str());
+}
+
+TEST_F(CompareTest, PagesAreWrittenWholeThroughAPartialFile)
+{
+    // An earlier page is replaced, and nothing partial is left beside it.
+    const std::wstring page = OutFolder() + L"\\compare.html";
+    ASSERT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder()), 0);
+    m_b["configurations"][1]["problem"] = "the program ended with exit code 7";
+    ASSERT_TRUE(SaveRecord(m_b, FolderB()));
+    ASSERT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder()), 1);
+    EXPECT_NE(ReadText(page).find("the program ended with exit code 7"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesW((page + L".partial").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CompareTest, ThePageShowsEachConfigurationsComctl32ProblemAndEnvironment)
+{
+    GiveEnvironments(&m_b);
+    m_a["configurations"][0]["comctl32_path"] = "C:\\windows\\system32\\comctl32.dll";
+    m_b["configurations"][0]["comctl32"] = "5.81.4968.2500";
+    m_b["configurations"][1]["problem"] = "the program ended with exit code 7";
+    ASSERT_TRUE(SaveRecord(m_a, FolderA()));
+    ASSERT_TRUE(SaveRecord(m_b, FolderB()));
+    EXPECT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder()), 1);
+    const std::string html = ReadText(OutFolder() + L"\\compare.html");
+    for (const char* pszShown : {"<td>6.0.2600.2982</td><td>5.81.4968.2500</td>",
+                                 "<td>C:\\windows\\system32\\comctl32.dll</td><td>unknown</td>",
+                                 "<td>none</td><td class=\"differs\">the program ended with exit code 7</td>",
+                                 "<td>unknown</td><td>1280 x 1024</td>", "<td>unknown</td><td>Tahoma 13 (asked for MS Shell Dlg -11)</td>",
+                                 "The environment of A is unknown", "configurations whose problem differs: <b>1</b>"})
+        EXPECT_NE(html.find(pszShown), std::string::npos) << pszShown;
+}
+
+// Records 1..n: copies of A, each changed as its row says; the first is the baseline.
+TEST_F(CompareTest, ManyRecordsAreEachComparedWithTheFirst)
+{
+    const struct {
+        const char* pszName;
+        std::function<void(json&, const std::wstring&)> change;
+        int nOutcome;
+    } variants[] = {
+        {"copy", [](json&, const std::wstring&) {}, 0},
+        {"picture", [](json& r, const std::wstring& folder) {
+             std::vector<uint32_t> pixels = PicturePixels(StepOf(r, 0, 2));
+             pixels[0] = 0x123456;
+             ReplacePicture(&StepOf(r, 0, 2), folder, 8, 6, pixels); }, 3},
+        {"answer", [](json& r, const std::wstring&) { StepOf(r, 1, 1)["boxes"][0]["text"] = "other"; }, 1},
+        {"environment", [](json& r, const std::wstring&) { GiveEnvironments(&r); }, 0},
+    };
+    std::vector<json> records = {m_a};
+    std::vector<std::wstring> folders = {FolderA()};
+    for (const auto& variant : variants) {
+        folders.push_back(m_folder.File(Widen(variant.pszName)));
+        json record = m_a;
+        ASSERT_TRUE(SaveRecord(record, folders.back()));
+        variant.change(record, folders.back());
+        ASSERT_TRUE(SaveRecord(record, folders.back()));
+        records.push_back(record);
+    }
+    std::vector<ComparedRecord> compared;
+    for (size_t i = 0; i < records.size(); ++i)
+        compared.push_back({&records[i], folders[i] + L"\\record.json", folders[i]});
+    const std::vector<Comparison> comparisons = CompareWithBaseline(compared);
+    ASSERT_EQ(comparisons.size(), records.size() - 1);
+    for (size_t i = 0; i < comparisons.size(); ++i)
+        EXPECT_EQ(ComparisonOutcome(comparisons[i]), variants[i].nOutcome) << variants[i].pszName;
+
+    // The outcome over all: any answer wins over pictures, pictures over agreement.
+    const struct {
+        std::vector<size_t> records;
+        int nOutcome;
+    } runs[] = {{{0, 1, 4}, 0}, {{0, 1, 2}, 3}, {{0, 2, 3}, 1}, {{2, 0, 1}, 3}, {{0, 3, 2, 1}, 1}};
+    for (const auto& run : runs) {
+        std::vector<std::wstring> args;
+        for (size_t i : run.records)
+            args.push_back(folders[i]);
+        EXPECT_EQ(RunComparison(args, OutFolder()), run.nOutcome) << args.size() << " records from " << run.records[0];
+    }
+    const std::vector<std::wstring> all = folders;
+    EXPECT_EQ(RunComparison(all, OutFolder()), 1);
+    const std::string html = ReadText(OutFolder() + L"\\compare.html");
+    // A line per record against the baseline, the picture and answer that differ marked and shown.
+    EXPECT_NE(html.find("<li><b>B</b>: steps whose answers differ from the baseline: <b>0</b>; whose pictures differ: <b>0</b>"), std::string::npos);
+    EXPECT_NE(html.find("<li><b>C</b>: steps whose answers differ from the baseline: <b>0</b>; whose pictures differ: <b>1</b>"), std::string::npos);
+    EXPECT_NE(html.find("<li><b>D</b>: steps whose answers differ from the baseline: <b>1</b>; whose pictures differ: <b>0</b>"), std::string::npos);
+    EXPECT_NE(html.find("<b>E against A:</b> The environment of A is unknown"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"differs\">other"), std::string::npos);
+    EXPECT_NE(html.find("<b>C</b>: Pictures differ: 1 pixel."), std::string::npos);
+    EXPECT_NE(html.find("src=\"compare-pictures/c/pictures/one-step-2.png\""), std::string::npos);
+    EXPECT_NE(html.find("title=\"Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982\">A</th>"),
+              std::string::npos);
 }
 
 }  // namespace

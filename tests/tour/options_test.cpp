@@ -39,8 +39,8 @@ TEST(TourOptions, AcceptedForms)
         EXPECT_EQ(row.pszExe, options.exe);
         EXPECT_EQ(row.pszOut, options.outFolder);
         EXPECT_EQ(*row.pszA != 0, options.fCompare);
-        EXPECT_EQ(row.pszA, options.compareA);
-        EXPECT_EQ(row.pszB, options.compareB);
+        EXPECT_EQ((*row.pszA ? std::vector<std::wstring>{row.pszA, row.pszB} : std::vector<std::wstring>()),
+                  options.compareRecords);
     }
 }
 
@@ -53,6 +53,8 @@ TEST(TourOptions, RefusedFormsNameTheArgument)
         {L"/bogus:1"},             // no such option
         {L"/compare:onlyone"},     // one record
         {L"/compare:,B"},          // an empty side
+        {L"/compare:A,,C"},        // an empty record between two
+        {L"/compare:A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q"},  // seventeen records
         {L"/?:x"},                 // help takes no value
     };
     for (const auto& args : rows) {
@@ -88,8 +90,29 @@ TEST(TourOptions, CompareSplitsWhereBothRecordsExist)
     TourOptions options;
     std::wstring error;
     ASSERT_TRUE(ParseOptions({L"/compare:" + a + L"," + b}, &options, &error));
-    EXPECT_EQ(a, options.compareA);
-    EXPECT_EQ(b, options.compareB);
+    EXPECT_EQ(options.compareRecords, (std::vector<std::wstring>{a, b}));
+
+    // With more records, every part must exist; "run" and "run,one,two" do not, so they are no part.
+    const std::wstring c = folder.File(L"three,");
+    ASSERT_TRUE(CreateDirectoryW(c.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"run,one,two").c_str(), nullptr));
+    const std::vector<std::wstring> rows[] = {
+        {b, a, c},
+        {a, b, c, b},
+        {c, folder.File(L"run,one,two"), b},
+        std::vector<std::wstring>(16, a),
+    };
+    for (const std::vector<std::wstring>& parts : rows) {
+        std::wstring value;
+        for (const std::wstring& part : parts)
+            value += (value.empty() ? L"" : L",") + part;
+        ASSERT_TRUE(ParseOptions({L"/compare:" + value}, &options, &error)) << std::string(value.begin(), value.end());
+        EXPECT_EQ(options.compareRecords, parts) << std::string(value.begin(), value.end());
+    }
+    // Where no split gives existing records, the split is at every comma and the reader names
+    // the one that is missing.
+    ASSERT_TRUE(ParseOptions({L"/compare:" + a + L",missing," + b}, &options, &error));
+    EXPECT_EQ(options.compareRecords, (std::vector<std::wstring>{folder.File(L"run"), L"one", L"missing", b}));
 }
 
 }  // namespace

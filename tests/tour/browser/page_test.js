@@ -1,8 +1,10 @@
-// Opens the tour's index.html and compare.html in headless Chromium at 1280 pixels, as a reader
-// would, and checks: every picture has loaded, the matrix has one row per step and one column
-// per configuration, nothing scrolls sideways. Saves a screenshot of each page.
+// Opens the tour's index.html, the comparison of two records and that of several in headless
+// Chromium at 1280 pixels, as a reader would, and checks: every picture has loaded, the matrix
+// has one row per step, one column group per configuration and (comparisons) a column per
+// record in each, nothing scrolls sideways. Saves a screenshot of each page.
 // Usage: node page_test.js --index=<index.html> --record=<record.json>
-//          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json> --screenshots=<folder>
+//          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json>
+//          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,... --screenshots=<folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -37,7 +39,7 @@ function recordShape(...files) {
                 steps.add(step.key);
         }
     }
-    return { configurations: configurations.size, steps: steps.size };
+    return { configurations: configurations.size, steps: steps.size, records: files.length > 1 ? files.length : 0 };
 }
 
 async function checkPage(browser, file, shape, screenshot, failures) {
@@ -47,6 +49,7 @@ async function checkPage(browser, file, shape, screenshot, failures) {
         images: Array.from(document.images).map((img) => ({ src: img.getAttribute('src'), ok: img.complete && img.naturalWidth > 0 })),
         rows: document.querySelectorAll('table.matrix > tbody > tr').length,
         columns: document.querySelectorAll('table.matrix > thead th.config').length,
+        recordColumns: document.querySelectorAll('table.matrix > thead > tr:nth-child(2) > th').length,
         scrollWidth: document.documentElement.scrollWidth,
         clientWidth: document.documentElement.clientWidth,
         height: document.documentElement.scrollHeight,
@@ -61,6 +64,8 @@ async function checkPage(browser, file, shape, screenshot, failures) {
         fail(`${seen.rows} matrix rows for ${shape.steps} steps`);
     if (seen.columns !== shape.configurations)
         fail(`${seen.columns} configuration columns for ${shape.configurations} configurations`);
+    if (shape.records && seen.recordColumns !== shape.records * shape.configurations)
+        fail(`${seen.recordColumns} record columns for ${shape.records} records in ${shape.configurations} configurations`);
     if (seen.scrollWidth > seen.clientWidth)
         fail(`scrolls sideways at 1280 pixels: ${seen.scrollWidth} wide`);
     // A very long page is cut where Chromium stops drawing one picture of it.
@@ -79,6 +84,8 @@ async function checkPage(browser, file, shape, screenshot, failures) {
                         path.join(args.screenshots, 'tour-index.png'), failures);
         await checkPage(browser, args.compare, recordShape(args['record-a'], args['record-b']),
                         path.join(args.screenshots, 'tour-compare.png'), failures);
+        await checkPage(browser, args['compare-many'], recordShape(...args['records-many'].split(',')),
+                        path.join(args.screenshots, 'tour-compare-many.png'), failures);
     } finally {
         await browser.close();
     }

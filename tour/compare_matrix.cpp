@@ -1,0 +1,139 @@
+#include "tour/compare_matrix.h"
+
+#include <map>
+#include <set>
+
+#include "tour/compare_sections.h"
+#include "tour/html.h"
+
+namespace {
+
+using nlohmann::json;
+using CellKey = std::pair<std::string, std::string>;  // configuration key, step key
+
+struct Counts {
+    size_t cAnswers = 0, cPictures = 0, cOnlyOne = 0, cProblems = 0;
+};
+
+Counts CountsOf(const Comparison& comparison)
+{
+    Counts counts;
+    for (const StepComparison& step : comparison.steps) {
+        counts.cAnswers += step.fAnswersDiffer ? 1 : 0;
+        counts.cPictures += step.fPicturesDiffer ? 1 : 0;
+        counts.cOnlyOne += InBoth(step) ? 0 : 1;
+    }
+    for (const ConfigurationComparison& configuration : comparison.configurations)
+        counts.cProblems += configuration.fProblemDiffers ? 1 : 0;
+    return counts;
+}
+
+std::string SummaryLineHtml(size_t iRecord, const Comparison& comparison)
+{
+    const Counts counts = CountsOf(comparison);
+    return "<li><b>" + RecordLetter(iRecord) + "</b>: steps whose answers differ from the baseline: <b>" +
+           std::to_string(counts.cAnswers) + "</b>; whose pictures differ: <b>" + std::to_string(counts.cPictures) +
+           "</b>; in one of the two only: <b>" + std::to_string(counts.cOnlyOne) +
+           "</b>; configurations whose problem differs: <b>" + std::to_string(counts.cProblems) + "</b>.</li>\n";
+}
+
+}  // namespace
+
+std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                           const std::wstring& outFolder)
+{
+    // Columns and rows: every configuration and step any record has, in order of first showing;
+    // each comparison starts with the baseline's, so the baseline's order leads.
+    std::vector<std::pair<std::string, std::string>> configurations, rows;  // key, title
+    std::set<std::string> configSeen, rowSeen;
+    std::vector<std::map<CellKey, const StepComparison*>> cellsOf(comparisons.size());
+    for (size_t i = 0; i < comparisons.size(); ++i) {
+        for (const StepComparison& step : comparisons[i].steps) {
+            if (configSeen.insert(step.configKey).second)
+                configurations.push_back({step.configKey, step.configTitle});
+            if (rowSeen.insert(step.stepKey).second)
+                rows.push_back({step.stepKey, step.stepTitle});
+            cellsOf[i][{step.configKey, step.stepKey}] = &step;
+        }
+    }
+
+    std::string html = PageStart("Tarnwell feature tour: comparison of " + std::to_string(records.size()) + " records");
+    html += RecordHeaderHtml(records);
+    html += EnvironmentNotesHtml(comparisons);
+    html += "<ul class=\"summary\">\n";
+    for (size_t i = 0; i < comparisons.size(); ++i)
+        html += SummaryLineHtml(i + 1, comparisons[i]);
+    html += "</ul>\n";
+    html += ConfigurationTableHtml(records, comparisons);
+    html += "<p class=\"legend\">Each row is a step, each configuration has a column per record; A is the "
+            "baseline. A yellow cell answers otherwise than the baseline (its boxes' icons or texts, or a step "
+            "that could not be driven, or a step one of the two lacks); the mark says whether the list view's "
+            "picture is the baseline's (=) or how many pixels differ. The steps that differ follow the table.</p>\n";
+
+    html += "<table class=\"matrix\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr><th rowspan=\"2\">Step</th>";
+    for (const auto& configuration : configurations)
+        html += "<th class=\"config\" colspan=\"" + std::to_string(records.size()) + "\">" +
+                HtmlEscape(configuration.second) + "</th>";
+    html += "</tr><tr>";
+    for (size_t i = 0; i < configurations.size(); ++i) {
+        for (size_t iRecord = 0; iRecord < records.size(); ++iRecord)
+            html += "<th class=\"record\" title=\"" + HtmlEscape(PlatformName(*records[iRecord].pRecord)) + "\">" +
+                    RecordLetter(iRecord) + "</th>";
+    }
+    html += "</tr></thead><tbody>\n";
+
+    std::string details;
+    for (const auto& row : rows) {
+        bool fRowDiffers = false;
+        std::string cells;
+        for (const auto& configuration : configurations) {
+            const CellKey key = {configuration.first, row.first};
+            // The baseline's step, from whichever comparison has it.
+            const json* pBaseline = nullptr;
+            std::vector<std::pair<size_t, const StepComparison*>> differing;  // record, its comparison
+            for (size_t i = 0; i < comparisons.size(); ++i) {
+                const auto it = cellsOf[i].find(key);
+                if (it == cellsOf[i].end())
+                    continue;
+                pBaseline = pBaseline ? pBaseline : it->second->pStepA;
+                if (Differs(*it->second))
+                    differing.push_back({i + 1, it->second});
+            }
+            cells += "<td>" + (pBaseline ? AnswerCellHtml(*pBaseline) : "<span class=\"none\">absent</span>") + "</td>";
+            for (size_t i = 0; i < comparisons.size(); ++i) {
+                const auto it = cellsOf[i].find(key);
+                if (it == cellsOf[i].end()) {
+                    cells += "<td><span class=\"none\">not toured</span></td>";
+                    continue;
+                }
+                const StepComparison& step = *it->second;
+                cells += std::string(step.fAnswersDiffer || !InBoth(step) ? "<td class=\"differs\">" : "<td>") +
+                         (step.pStepB ? AnswerCellHtml(*step.pStepB) : "<span class=\"none\">absent</span>") +
+                         (InBoth(step) ? PictureBadgeHtml(step) : "") + "</td>";
+            }
+            if (differing.empty())
+                continue;
+            fRowDiffers = true;
+            const StepComparison& first = *differing.front().second;
+            details += "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + first.configKey + "-" + first.stepKey)) + "\">" +
+                       HtmlEscape(first.configTitle + ": " + first.stepTitle) + " <span class=\"key\">" +
+                       HtmlEscape(first.configKey + " / " + first.stepKey) + "</span></h2>\n";
+            std::string figures = ComparedFigureHtml(0, records[0], pBaseline, outFolder);
+            for (const auto& record : differing) {
+                const std::string difference = PictureDifferenceHtml(*record.second);
+                // "<p>Pictures differ..." under the record's letter.
+                if (!difference.empty())
+                    details += "<p><b>" + RecordLetter(record.first) + "</b>: " + difference.substr(3);
+                figures += ComparedFigureHtml(record.first, records[record.first], record.second->pStepB, outFolder);
+            }
+            details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
+                       std::to_string(differing.size() + 1) + ",minmax(0,1fr))\">" + figures + "</div>\n";
+        }
+        html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
+                "</th>" + cells + "</tr>\n";
+    }
+    html += "</tbody></table>\n";
+    html += details.empty() ? "<p>Every record answers and draws as the baseline at every step.</p>\n" : details;
+    html += PageEnd();
+    return html;
+}

@@ -1,0 +1,280 @@
+#include "tour/compare_sections.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/text.h"
+#include "tour/folder_tree.h"
+#include "tour/html.h"
+#include "tour/record_read.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string TextOr(const json& value, const char* pszNone)
+{
+    return value.is_string() ? value.get<std::string>() : std::string(pszNone);
+}
+
+// A file's identity in a few words: "tarnwell.exe, 45568 bytes, i686, SHA-256 0a1b…".
+std::string IdentityText(const json& record, const char* pszKey)
+{
+    const auto it = record.find(pszKey);
+    if (it == record.end() || !it->is_object())
+        return "unknown";
+    const json& identity = *it;
+    std::string text = TextOr(identity.value("file", json()), "?");
+    const json size = identity.value("size", json());
+    text += size.is_number_unsigned() ? ", " + std::to_string(size.get<unsigned long long>()) + " bytes" : "";
+    if (identity.contains("architecture"))
+        text += ", " + TextOr(identity["architecture"], "architecture unknown");
+    if (identity.contains("sha256"))
+        text += ", SHA-256 " + TextOr(identity["sha256"], "unknown");
+    if (identity.contains("version"))
+        text += ", version " + TextOr(identity["version"], "unknown");
+    return text;
+}
+
+const json* ConfigurationOf(const json& record, const std::string& key)
+{
+    for (const json& configuration : record.at("configurations")) {
+        if (configuration.at("key") == key)
+            return &configuration;
+    }
+    return nullptr;
+}
+
+// An environment field's value in words; the record's reader has checked the types, yet a
+// value of another shape is shown as it is rather than trusted.
+std::string EnvironmentValueText(const std::string& field, const json& value)
+{
+    if (value.is_null())
+        return "no answer";
+    if (value.is_boolean() && field == "fontSmoothing")
+        return value.get<bool>() ? "on" : "off";
+    if (value.is_boolean() && field == "visualStyles")
+        return value.get<bool>() ? "active" : "not active";
+    if (field == "fontSmoothingType" && value == 1)
+        return "1 (standard)";
+    if (field == "fontSmoothingType" && value == 2)
+        return "2 (ClearType)";
+    if (field == "screen" && value.is_object() && value.contains("width") && value.contains("height"))
+        return value["width"].dump() + " x " + value["height"].dump();
+    if (field == "listViewFont" && value.is_object() && value.value("face", json()).is_string() &&
+        value.value("requestedFace", json()).is_string())
+        return value["face"].get<std::string>() + " " + value.value("height", json()).dump() + " (asked for " +
+               value["requestedFace"].get<std::string>() + " " + value.value("requestedHeight", json()).dump() + ")";
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// One row of the configuration table: a cell per configuration and record.
+struct ConfigurationRow {
+    std::string heading;
+    // The cell's text for a configuration of a record; null configuration: not in that record.
+    std::string (*pfnText)(const json* pConfiguration, const std::string& field);
+    std::string field;
+};
+
+std::string Comctl32VersionText(const json* pConfiguration, const std::string&)
+{
+    return TextOr(pConfiguration->value("comctl32", json()), "unknown");
+}
+
+std::string Comctl32PathText(const json* pConfiguration, const std::string&)
+{
+    return TextOr(pConfiguration->value("comctl32_path", json()), "unknown");
+}
+
+std::string ProblemText(const json* pConfiguration, const std::string&)
+{
+    return TextOr(pConfiguration->value("problem", json()), "none");
+}
+
+std::string EnvironmentText(const json* pConfiguration, const std::string& field)
+{
+    const auto it = pConfiguration->find("environment");
+    if (it == pConfiguration->end() || !it->is_object())
+        return "unknown";
+    const auto itValue = it->find(field);
+    return itValue == it->end() ? "unknown" : EnvironmentValueText(field, *itValue);
+}
+
+// Whether the cell of a configuration in record iRecord (> 0) is marked against the baseline.
+bool Marked(const ConfigurationRow& row, const std::vector<Comparison>& comparisons, size_t iRecord,
+            const std::string& key)
+{
+    if (iRecord == 0)
+        return false;
+    for (const ConfigurationComparison& configuration : comparisons[iRecord - 1].configurations) {
+        if (configuration.key != key)
+            continue;
+        if (row.pfnText == ProblemText)
+            return configuration.fProblemDiffers;
+        if (row.pfnText == EnvironmentText)
+            return std::find(configuration.environmentDiffers.begin(), configuration.environmentDiffers.end(),
+                             row.field) != configuration.environmentDiffers.end();
+    }
+    return false;
+}
+
+// The page's own copy of a picture, so compare.html does not point into the records' folders.
+std::string CopyPicture(const std::wstring& folder, const json& picture, const std::string& side,
+                        const std::wstring& outFolder)
+{
+    const std::string file = picture.at("file").get<std::string>();
+    const std::string relative = "compare-pictures/" + side + "/" + file;
+    const std::wstring target = PicturePath(outFolder, relative);
+    if (!tour::MakeFolderTree(RecordFolder(target)) ||
+        !CopyFileW(PicturePath(folder, file).c_str(), target.c_str(), FALSE))
+        return std::string();
+    return relative;
+}
+
+}  // namespace
+
+std::string RecordLetter(size_t iRecord)
+{
+    return iRecord < 26 ? std::string(1, static_cast<char>('A' + iRecord)) : "R" + std::to_string(iRecord + 1);
+}
+
+std::string PlatformName(const json& record)
+{
+    std::string name = PlatformText(record);
+    const json& program = record.at("program");
+    name += ", " + TextOr(program.value("architecture", json()), "architecture unknown");
+    std::vector<std::string> versions;
+    for (const json& configuration : record.at("configurations")) {
+        const std::string version = TextOr(configuration.value("comctl32", json()), "unknown");
+        if (std::find(versions.begin(), versions.end(), version) == versions.end())
+            versions.push_back(version);
+    }
+    std::string comctl32;
+    for (size_t i = 0; i < versions.size(); ++i)
+        comctl32 += (i == 0 ? "" : i + 1 == versions.size() ? " and " : ", ") + versions[i];
+    return name + ", COMCTL32 " + (comctl32.empty() ? "unknown" : comctl32);
+}
+
+std::string RecordHeaderHtml(const std::vector<ComparedRecord>& records)
+{
+    std::string html = "<table class=\"header\">";
+    for (size_t i = 0; i < records.size(); ++i) {
+        const json& record = *records[i].pRecord;
+        html += "<tr><th>" + RecordLetter(i) + "</th><td>" + HtmlEscape(Narrow(records[i].path)) +
+                (i == 0 && records.size() > 2 ? " <b>(baseline)</b>" : "") + "</td><td>" +
+                HtmlEscape(PlatformName(record)) + "</td><td>program " + HtmlEscape(IdentityText(record, "program")) +
+                "</td><td>tour " + HtmlEscape(IdentityText(record, "tour")) + "</td></tr>";
+    }
+    return html + "</table>\n";
+}
+
+std::string EnvironmentNotesHtml(const std::vector<Comparison>& comparisons)
+{
+    std::string html;
+    for (size_t i = 0; i < comparisons.size(); ++i) {
+        const std::string note = EnvironmentNote(comparisons[i], RecordLetter(0), RecordLetter(i + 1));
+        if (note.empty())
+            continue;
+        std::string text = note;
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        html += "<p class=\"envnote\">" +
+                (comparisons.size() > 1 ? "<b>" + RecordLetter(i + 1) + " against " + RecordLetter(0) + ":</b> " : "") +
+                HtmlEscape(text) + ".</p>\n";
+    }
+    return html;
+}
+
+std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons)
+{
+    // Every configuration any record has, in order of first showing.
+    std::vector<std::pair<std::string, std::string>> configurations;  // key, title
+    for (const ComparedRecord& record : records) {
+        for (const json& configuration : record.pRecord->at("configurations")) {
+            const std::string key = configuration.at("key").get<std::string>();
+            if (std::none_of(configurations.begin(), configurations.end(),
+                             [&key](const std::pair<std::string, std::string>& c) { return c.first == key; }))
+                configurations.push_back({key, configuration.at("title").get<std::string>()});
+        }
+    }
+    std::vector<ConfigurationRow> rows = {{"COMCTL32 version", Comctl32VersionText, ""},
+                                          {"COMCTL32 path", Comctl32PathText, ""},
+                                          {"problem", ProblemText, ""}};
+    for (const std::string& field : EnvironmentFields())
+        rows.push_back({field, EnvironmentText, field});
+
+    std::string html = "<table class=\"configurations\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr>"
+                       "<th rowspan=\"2\">Configuration</th>";
+    for (const auto& configuration : configurations)
+        html += "<th colspan=\"" + std::to_string(records.size()) + "\">" + HtmlEscape(configuration.second) + "</th>";
+    html += "</tr><tr>";
+    for (size_t i = 0; i < configurations.size(); ++i) {
+        for (size_t iRecord = 0; iRecord < records.size(); ++iRecord)
+            html += "<th>" + RecordLetter(iRecord) + "</th>";
+    }
+    html += "</tr></thead><tbody>\n";
+    for (const ConfigurationRow& row : rows) {
+        html += "<tr><th>" + HtmlEscape(row.heading) + "</th>";
+        for (const auto& configuration : configurations) {
+            for (size_t iRecord = 0; iRecord < records.size(); ++iRecord) {
+                const json* pConfiguration = ConfigurationOf(*records[iRecord].pRecord, configuration.first);
+                if (!pConfiguration) {
+                    html += "<td><span class=\"none\">not in this record</span></td>";
+                    continue;
+                }
+                const bool fMarked = Marked(row, comparisons, iRecord, configuration.first);
+                const char* pszClass = !fMarked ? "" : row.pfnText == ProblemText ? " class=\"differs\"" : " class=\"envdiffers\"";
+                const std::string text = row.pfnText(pConfiguration, row.field);
+                // With many records, a cell as the baseline's says so, and long paths stand once.
+                const json* pBaseline = ConfigurationOf(*records[0].pRecord, configuration.first);
+                if (records.size() > 2 && iRecord > 0 && pBaseline && text == row.pfnText(pBaseline, row.field)) {
+                    html += "<td class=\"same\" title=\"" + HtmlEscape(text) + "\">= A</td>";
+                    continue;
+                }
+                html += std::string("<td") + pszClass + ">" + HtmlEscape(text) + "</td>";
+            }
+        }
+        html += "</tr>\n";
+    }
+    return html + "</tbody></table>\n";
+}
+
+std::string PictureBadgeHtml(const StepComparison& step)
+{
+    if (!step.fPicturesDiffer)
+        return "<span class=\"pic\" title=\"the same picture\">=</span>";
+    std::string text = step.cPixelsDiffering >= 0 ? std::to_string(step.cPixelsDiffering) + " px" : "&ne;";
+    return "<span class=\"pic odd\" title=\"" +
+           HtmlEscape(step.pictureNote.empty() ? "pictures differ" : step.pictureNote) + "\">" + text + "</span>";
+}
+
+std::string PictureDifferenceHtml(const StepComparison& step)
+{
+    if (!step.fPicturesDiffer)
+        return std::string();
+    return "<p>Pictures differ" +
+           (step.cPixelsDiffering >= 0 ? ": " + Counted(step.cPixelsDiffering, "pixel", "pixels") : "") +
+           (step.pictureNote.empty() ? "" : " (" + HtmlEscape(step.pictureNote) + ")") + ".</p>\n";
+}
+
+std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const json* pStep,
+                               const std::wstring& outFolder)
+{
+    const std::string letter = RecordLetter(iRecord);
+    if (!pStep)
+        return FigureHtml(letter, "<p class=\"none\">not in this record</p>");
+    const json& picture = pStep->at("picture");
+    std::string pictureHtml;
+    if (picture.is_null()) {
+        pictureHtml = "<p class=\"none\">no picture</p>";
+    } else {
+        std::string side = letter;
+        std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        const std::string copy = CopyPicture(record.folder, picture, side, outFolder);
+        pictureHtml = copy.empty() ? "<p class=\"problem\">picture " +
+                                         HtmlEscape(picture.at("file").get<std::string>()) + " cannot be copied</p>"
+                                   : PictureLinkHtml(picture, copy, letter);
+    }
+    return StepFigureHtml(letter, pictureHtml, *pStep);
+}

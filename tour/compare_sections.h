@@ -1,0 +1,37 @@
+// The pieces both comparison pages are made of: the records' names and headers, the table of
+// each configuration's COMCTL32, problem and environment, a picture's mark and a step's figures.
+// records[0] is the baseline and comparisons[i] compares it with records[i + 1].
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tour/compare.h"
+
+// "A", "B", ... by the record's place on the command line.
+std::string RecordLetter(size_t iRecord);
+
+// A record's platform: "Windows 6.1.7601, Wine 8.0, i686, COMCTL32 5.81.4704.1100 and 6.0.2600.2982".
+std::string PlatformName(const nlohmann::json& record);
+
+// A row per record: its letter, file, platform, program and tour.
+std::string RecordHeaderHtml(const std::vector<ComparedRecord>& records);
+
+// The environment note of every comparison that has one, at the top of the page.
+std::string EnvironmentNotesHtml(const std::vector<Comparison>& comparisons);
+
+// A column group per configuration, a column per record; rows for COMCTL32's version and path,
+// the configuration's problem (marked where it differs from the baseline's: it is an answer)
+// and each environment field (marked where it differs).
+std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons);
+
+// The mark beside a cell: "=" for the same picture, the differing pixels otherwise.
+std::string PictureBadgeHtml(const StepComparison& step);
+// "Pictures differ: 3 pixels (size ...)." for a step whose pictures differ, else empty.
+std::string PictureDifferenceHtml(const StepComparison& step);
+
+// A step's figure for one record, its picture copied under outFolder\compare-pictures\<letter>;
+// pStep null: the step is not in that record.
+std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const nlohmann::json* pStep,
+                               const std::wstring& outFolder);
