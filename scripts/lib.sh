@@ -45,12 +45,16 @@ warm_wineserver() {
     WINEPREFIX="$1" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# The file that marks a finished prefix; its name changes whenever prepare-prefix makes prefixes
+# otherwise, so that those made before are made again.
+prefix_stamp=.tarnwell-prefix-v2
+
 # clone_prefix SRC DST: makes (once) DST a prefix of its own from the prepared prefix SRC, for a
 # second Wine server. The program files under drive_c/windows, which only ever get read, are
 # hard links; all else is copied, above all the registry, which Wine rewrites in place.
 clone_prefix() {
     local src=$1 dst=$2
-    [ -f "$dst/.tarnwell-prefix-v1" ] && return 0
+    [ -f "$dst/$prefix_stamp" ] && return 0
     rm -rf "$dst" "$dst.part"
     # A prefix on another file system gets copies instead of links.
     cp -al "$src" "$dst.part" 2>/dev/null || { rm -rf "$dst.part"; cp -a "$src" "$dst.part"; }

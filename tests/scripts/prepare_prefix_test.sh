@@ -34,7 +34,7 @@ waiting "${started_jobs[0]}" && waiting "${started_jobs[1]}" || fail "the caller
 
 # What the holder leaves: a booted template, stamped with the Wine that booted it.
 mkdir -p "$template/drive_c/windows/system32"
-wine --version >"$template/.tarnwell-prefix-v1"
+wine --version >"$template/.tarnwell-prefix-v2"
 echo program >"$template/drive_c/windows/system32/comctl32.dll"
 echo registry >"$template/system.reg"
 exec 9>&-
@@ -47,7 +47,7 @@ done
 started_jobs=()
 
 [ "$(cat "$template/system.reg" 2>/dev/null)" = registry ] || fail "the booted template was made again"
-[ -f "$prefix/.tarnwell-prefix-v1" ] || fail "the new prefix is not stamped as made"
+[ -f "$prefix/.tarnwell-prefix-v2" ] || fail "the new prefix is not stamped as made"
 [ "$(cat "$prefix/system.reg" 2>/dev/null)" = registry ] || fail "the new prefix has not the template's registry"
 [ "$prefix/system.reg" -ef "$template/system.reg" ] &&
     fail "the new prefix's registry is the template's file, not a copy"
