@@ -177,6 +177,67 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
         pCheck->Fail(where + ".problem is not a string or null");
 }
 
+bool IsWholeNumber(const json& value) { return value.is_number_integer() && value >= 0; }
+
+// Fields of an object that may be null or absent (unknown) but, when given, have their type.
+struct OptionalField {
+    const char* pszKey;
+    bool (*pfnFits)(const json& value);
+    const char* pszType;
+};
+
+void CheckOptionalFields(CChecker* pCheck, const json& object, const std::string& where, const OptionalField* pFields,
+                         size_t cFields)
+{
+    for (size_t i = 0; i < cFields && !pCheck->Failed(); ++i) {
+        const auto it = object.find(pFields[i].pszKey);
+        if (it != object.end() && !it->is_null() && !pFields[i].pfnFits(*it))
+            pCheck->Fail(where + "." + pFields[i].pszKey + " is not " + pFields[i].pszType + " or null");
+    }
+}
+
+// How the configuration's pictures were drawn (format 2); absent in format 1.
+void CheckEnvironment(CChecker* pCheck, const json& configuration, const std::string& where)
+{
+    const auto it = configuration.find("environment");
+    if (it == configuration.end() || it->is_null())
+        return;
+    const std::string whereEnvironment = where + ".environment";
+    if (!it->is_object()) {
+        pCheck->Fail(whereEnvironment + " is not an object or null");
+        return;
+    }
+    static const OptionalField c_fields[] = {
+        {"fontSmoothing", [](const json& v) { return v.is_boolean(); }, "true, false"},
+        {"fontSmoothingType", [](const json& v) { return v.is_number_integer(); }, "an integer"},
+        {"dpiX", IsWholeNumber, "a whole number"},
+        {"dpiY", IsWholeNumber, "a whole number"},
+        {"colourDepth", IsWholeNumber, "a whole number"},
+        {"screen", [](const json& v) { return v.is_object(); }, "an object"},
+        {"visualStyles", [](const json& v) { return v.is_boolean(); }, "true, false"},
+        {"listViewFont", [](const json& v) { return v.is_object(); }, "an object"},
+    };
+    CheckOptionalFields(pCheck, *it, whereEnvironment, c_fields, ARRAYSIZE(c_fields));
+    const auto itScreen = it->find("screen");
+    if (itScreen != it->end() && itScreen->is_object()) {
+        pCheck->Count(*itScreen, "width", whereEnvironment + ".screen");
+        pCheck->Count(*itScreen, "height", whereEnvironment + ".screen");
+    }
+    const auto itFont = it->find("listViewFont");
+    if (itFont != it->end() && itFont->is_object()) {
+        const std::string whereFont = whereEnvironment + ".listViewFont";
+        pCheck->String(*itFont, "requestedFace", whereFont);
+        // A LOGFONT's height: negative asks for a character height, positive for a cell height.
+        const auto itRequested = itFont->find("requestedHeight");
+        if (itRequested == itFont->end())
+            pCheck->Fail(whereFont + ".requestedHeight is missing");
+        else if (!itRequested->is_number_integer())
+            pCheck->Fail(whereFont + ".requestedHeight is not an integer");
+        pCheck->String(*itFont, "face", whereFont);
+        pCheck->Count(*itFont, "height", whereFont);
+    }
+}
+
 void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where)
 {
     if (!CheckKeyAndTitle(pCheck, configuration, where))
@@ -188,6 +249,7 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
         }
     }
     pCheck->String(configuration, "comctl32", where, true);
+    CheckEnvironment(pCheck, configuration, where);
     const json* pSteps = pCheck->Array(configuration, "steps", where);
     if (!pSteps)
         return;

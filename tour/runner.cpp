@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "tour/file_identity.h"
+#include "tour/environment.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
 #include "tour/same_name.h"
@@ -453,6 +454,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                               {"comctl32", nullptr}, {"comctl32_path", nullptr}, {"steps", json::array()}, {"problem", nullptr}};
         for (const std::wstring& option : config.options)
             configuration["options"].push_back(Narrow(option));
+        configuration["environment"] = ReadEnvironment(config.fManifest);
         ConfigurationRunner runner(outFolder, &picturesWritten);
         for (const Step& step : steps) {
             std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());

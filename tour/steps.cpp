@@ -45,10 +45,10 @@ Entry Checked(int id)
 const std::vector<Configuration>& Configurations()
 {
     static const std::vector<Configuration> configurations = {
-        {"manifest-messages", "manifest, messages", {L"/manifest:on", L"/messages:on"}},
-        {"manifest-interface", "manifest, interface", {L"/manifest:on", L"/messages:off"}},
-        {"nomanifest-messages", "no manifest, messages", {L"/manifest:off", L"/messages:on"}},
-        {"nomanifest-interface", "no manifest, interface", {L"/manifest:off", L"/messages:off"}},
+        {"manifest-messages", "manifest, messages", {L"/manifest:on", L"/messages:on"}, true},
+        {"manifest-interface", "manifest, interface", {L"/manifest:on", L"/messages:off"}, true},
+        {"nomanifest-messages", "no manifest, messages", {L"/manifest:off", L"/messages:on"}, false},
+        {"nomanifest-interface", "no manifest, interface", {L"/manifest:off", L"/messages:off"}, false},
     };
     return configurations;
 }

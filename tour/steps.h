@@ -13,6 +13,7 @@ struct Configuration {
     const char* pszKey;
     const char* pszTitle;
     std::vector<std::wstring> options;
+    bool fManifest;  // the options give the program the shell manifest's activation context
 };
 
 const std::vector<Configuration>& Configurations();

@@ -166,6 +166,29 @@ TEST_F(RecordComparison, TheFreshRecordAgreesWithTheKeptReference)
     EXPECT_TRUE(Exists(g_tourPaths.work + L"\\reference\\compare.html"));
 }
 
+// The pictures hold only while the prefix decides the fonts: the list view must get the face,
+// height and smoothing that the reference was drawn with, whatever fonts the machine has.
+TEST_F(RecordComparison, TheListViewGetsTheReferencesFontAndSmoothing)
+{
+    const json reference = LoadOrFail(g_tourPaths.reference);
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_EQ(m_fresh["configurations"].size(), reference["configurations"].size());
+    for (const json& fresh : m_fresh["configurations"]) {
+        const std::string key = fresh["key"].get<std::string>();
+        const json* pKept = nullptr;
+        for (const json& kept : reference["configurations"]) {
+            if (kept["key"] == fresh["key"])
+                pKept = &kept;
+        }
+        ASSERT_NE(pKept, nullptr) << key << " is not in the reference";
+        ASSERT_TRUE(pKept->contains("environment")) << key << ": the reference records no environment";
+        const json& got = fresh["environment"];
+        const json& want = (*pKept)["environment"];
+        for (const char* pszField : {"listViewFont", "fontSmoothing", "fontSmoothingType"})
+            EXPECT_EQ(got[pszField], want[pszField]) << key << ": " << pszField;
+    }
+}
+
 // A copy of the fresh record in folder, its first box text changed when fAnswer, one pixel of
 // a picture in the last configuration changed when fPicture; the names of the steps changed.
 struct ChangedCopy {

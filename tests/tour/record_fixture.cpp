@@ -23,9 +23,21 @@ std::vector<uint32_t> PicturePixels(const nlohmann::json& step)
     return std::vector<uint32_t>(c_cx * c_cy, colour & 0x00FFFFFF);
 }
 
+nlohmann::json SampleEnvironment()
+{
+    return {{"fontSmoothing", true},
+            {"fontSmoothingType", 1},
+            {"dpiX", 96},
+            {"dpiY", 96},
+            {"colourDepth", 24},
+            {"screen", {{"width", 1280}, {"height", 1024}}},
+            {"visualStyles", false},
+            {"listViewFont", {{"requestedFace", "Tahoma"}, {"requestedHeight", -11}, {"face", "Tahoma"}, {"height", 13}}}};
+}
+
 nlohmann::json MakeRecord(int cConfigurations, int cSteps)
 {
-    nlohmann::json record = {{"format", 1},
+    nlohmann::json record = {{"format", 2},
                              {"platform", {{"windows", "6.1.7601"}, {"wine", "8.0"}}},
                              {"program", {{"file", "tarnwell.exe"}, {"size", 45568}}},
                              {"configurations", nlohmann::json::array()}};
@@ -35,6 +47,7 @@ nlohmann::json MakeRecord(int cConfigurations, int cSteps)
                                         {"title", "configuration " + key},
                                         {"options", {"/manifest:on"}},
                                         {"comctl32", "6.0.2600.2982"},
+                                        {"environment", SampleEnvironment()},
                                         {"steps", nlohmann::json::array()}};
         for (int iStep = 0; iStep < cSteps; ++iStep) {
             const std::string stepKey = iStep == 0 ? "start" : "step-" + std::to_string(iStep);

@@ -38,13 +38,48 @@ TEST(RecordRead, TakesBothFormatsWithOrWithoutTheIdentities)
     withIdentities["tour"] = {{"file", "tarnwell-tour.exe"}, {"size", 9}, {"sha256", nullptr}, {"architecture", nullptr}};
     json formatTwoBare = MakeRecord(1, 1);
     formatTwoBare["format"] = 2;
-    for (const json& record : {MakeRecord(1, 1), withIdentities, formatTwoBare}) {
+    json formatOne = MakeRecord(1, 1);
+    formatOne["format"] = 1;
+    formatOne["configurations"][0].erase("environment");
+    for (const json& record : {formatOne, withIdentities, formatTwoBare}) {
         TestFolder folder;
         ASSERT_TRUE(SaveRecord(record, folder.Path()));
         json loaded;
         std::wstring path, error;
         EXPECT_TRUE(LoadRecord(folder.Path(), &loaded, &path, &error)) << Narrow(error);
         EXPECT_EQ(loaded, record);
+    }
+}
+
+// Format 1 has no environment; format 2 gives null for what the platform did not answer. A
+// font asked for by character height has a negative height.
+TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
+{
+    json fullyNull = SampleEnvironment();
+    for (auto& field : fullyNull.items())
+        field.value() = nullptr;
+    const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+        {"format 1 without environments",
+         [](json& r) {
+             r["format"] = 1;
+             for (json& c : r["configurations"])
+                 c.erase("environment");
+         }},
+        {"every field null", [&fullyNull](json& r) { r["configurations"][0]["environment"] = fullyNull; }},
+        {"environment null", [](json& r) { r["configurations"][0]["environment"] = nullptr; }},
+        {"cell height asked for", [](json& r) {
+             r["configurations"][1]["environment"]["listViewFont"]["requestedHeight"] = 13;
+         }},
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        json written = MakeRecord(2, 2);
+        c.second(written);
+        ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
+        json record;
+        std::wstring path, error;
+        EXPECT_TRUE(LoadRecord(folder.Path(), &record, &path, &error)) << c.first << ": " << Narrow(error);
+        EXPECT_EQ(record, written) << c.first;
     }
 }
 
@@ -123,6 +158,33 @@ const std::vector<BadRecordCase>& BadRecordCases()
          "inside the record's folder"},
         {"picture without pixels", [] { return WithChange([](json& r) { StepOf(r, 1, 0)["picture"]["width"] = 0; }); },
          "configurations[1].steps[0].picture has no pixels"},
+        {"environment an array",
+         [] { return WithChange([](json& r) { r["configurations"][1]["environment"] = json::array(); }); },
+         "configurations[1].environment is not an object or null"},
+        {"font smoothing as text",
+         [] { return WithChange([](json& r) { r["configurations"][0]["environment"]["fontSmoothing"] = "on"; }); },
+         "configurations[0].environment.fontSmoothing is not true, false or null"},
+        {"smoothing type a fraction",
+         [] { return WithChange([](json& r) { r["configurations"][0]["environment"]["fontSmoothingType"] = 1.5; }); },
+         "environment.fontSmoothingType is not an integer or null"},
+        {"negative DPI",
+         [] { return WithChange([](json& r) { r["configurations"][0]["environment"]["dpiY"] = -96; }); },
+         "environment.dpiY is not a whole number or null"},
+        {"visual styles a number",
+         [] { return WithChange([](json& r) { r["configurations"][0]["environment"]["visualStyles"] = 1; }); },
+         "environment.visualStyles is not true, false or null"},
+        {"screen without height",
+         [] { return WithChange([](json& r) { r["configurations"][0]["environment"]["screen"].erase("height"); }); },
+         "environment.screen.height is missing"},
+        {"font face a number",
+         [] { return WithChange([](json& r) { r["configurations"][1]["environment"]["listViewFont"]["face"] = 7; }); },
+         "configurations[1].environment.listViewFont.face is not a string"},
+        {"font asked for with a fractional height",
+         [] {
+             return WithChange(
+                 [](json& r) { r["configurations"][1]["environment"]["listViewFont"]["requestedHeight"] = -10.5; });
+         },
+         "environment.listViewFont.requestedHeight is not an integer"},
         {"picture without hash", [] { return WithChange([](json& r) { StepOf(r, 1, 0)["picture"].erase("hash"); }); },
          "configurations[1].steps[0].picture.hash is missing"},
     };

@@ -50,6 +50,24 @@ std::vector<tour::Step> PlannedSteps()
     return tour::TourSteps({L"{bitmap}", L"{watermark}"});
 }
 
+// Wine answers every field; the session's own settings are those of the first configuration,
+// and the list view's font is one that draws (a face and a height).
+void ExpectEnvironmentAnswered(const json& environment, const json& first)
+{
+    ASSERT_TRUE(environment.is_object());
+    for (const char* pszField : {"fontSmoothing", "fontSmoothingType", "dpiX", "dpiY", "colourDepth", "screen",
+                                 "visualStyles", "listViewFont"})
+        EXPECT_FALSE(environment[pszField].is_null()) << pszField;
+    for (const char* pszField : {"fontSmoothing", "fontSmoothingType", "dpiX", "dpiY", "colourDepth", "screen"})
+        EXPECT_EQ(environment[pszField], first[pszField]) << pszField;
+    // The tour ran on a display like this test's.
+    EXPECT_EQ(environment["screen"], (json{{"width", GetSystemMetrics(SM_CXSCREEN)}, {"height", GetSystemMetrics(SM_CYSCREEN)}}));
+    const json& font = environment["listViewFont"];
+    ASSERT_TRUE(font.is_object());
+    EXPECT_NE(font["face"], "");
+    EXPECT_GT(font["height"].get<int>(), 0);
+}
+
 TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
 {
     EXPECT_EQ(tour::c_nRecordFormat, s_record["format"]);
@@ -84,6 +102,7 @@ TEST_F(TourRecord, HoldsEveryConfigurationAndStepInOrder)
         ASSERT_TRUE(configuration["comctl32_path"].is_string());
         EXPECT_EQ(tour::FileVersion(Widen(configuration["comctl32_path"].get<std::string>())),
                   configuration["comctl32"]);
+        ExpectEnvironmentAnswered(configuration["environment"], recorded[0]["environment"]);
         const json& steps = configuration["steps"];
         ASSERT_EQ(planned.size(), steps.size());
         for (size_t s = 0; s < planned.size(); ++s) {
