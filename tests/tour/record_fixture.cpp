@@ -37,7 +37,7 @@ nlohmann::json SampleEnvironment()
 
 nlohmann::json MakeRecord(int cConfigurations, int cSteps)
 {
-    nlohmann::json record = {{"format", 2},
+    nlohmann::json record = {{"format", 1},
                              {"platform", {{"windows", "6.1.7601"}, {"wine", "8.0"}}},
                              {"program", {{"file", "tarnwell.exe"}, {"size", 45568}}},
                              {"configurations", nlohmann::json::array()}};
@@ -47,7 +47,6 @@ nlohmann::json MakeRecord(int cConfigurations, int cSteps)
                                         {"title", "configuration " + key},
                                         {"options", {"/manifest:on"}},
                                         {"comctl32", "6.0.2600.2982"},
-                                        {"environment", SampleEnvironment()},
                                         {"steps", nlohmann::json::array()}};
         for (int iStep = 0; iStep < cSteps; ++iStep) {
             const std::string stepKey = iStep == 0 ? "start" : "step-" + std::to_string(iStep);

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-// Configurations "one", "two", ..., each with SampleEnvironment(); steps "start", "step-1", ...;
-// box "Answer <n>" with the information icon; every picture 8x6 pixels of one colour per step.
+// Configurations "one", "two", ...; steps "start", "step-1", ...; box "Answer <n>" with the
+// information icon; every picture 8x6 pixels of one colour per step.
 nlohmann::json MakeRecord(int cConfigurations, int cSteps);
 
-// An environment as the tour records it under Wine on Xvfb.
+// An environment as the tour records it (format 2) under Wine on Xvfb.
 nlohmann::json SampleEnvironment();
 
 // Writes the record and the pictures it names (pixels from PicturePixels) into folder.

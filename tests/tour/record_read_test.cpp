@@ -15,6 +15,16 @@ using nlohmann::json;
 
 std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
 
+// Format 2, each configuration with its environment.
+json MakeRecordWithEnvironments(int cConfigurations, int cSteps)
+{
+    json record = MakeRecord(cConfigurations, cSteps);
+    record["format"] = 2;
+    for (json& configuration : record["configurations"])
+        configuration["environment"] = SampleEnvironment();
+    return record;
+}
+
 TEST(RecordRead, LoadsFromTheFileOrItsFolder)
 {
     TestFolder folder;
@@ -38,10 +48,7 @@ TEST(RecordRead, TakesBothFormatsWithOrWithoutTheIdentities)
     withIdentities["tour"] = {{"file", "tarnwell-tour.exe"}, {"size", 9}, {"sha256", nullptr}, {"architecture", nullptr}};
     json formatTwoBare = MakeRecord(1, 1);
     formatTwoBare["format"] = 2;
-    json formatOne = MakeRecord(1, 1);
-    formatOne["format"] = 1;
-    formatOne["configurations"][0].erase("environment");
-    for (const json& record : {formatOne, withIdentities, formatTwoBare}) {
+    for (const json& record : {MakeRecord(1, 1), withIdentities, formatTwoBare}) {
         TestFolder folder;
         ASSERT_TRUE(SaveRecord(record, folder.Path()));
         json loaded;
@@ -73,7 +80,7 @@ TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
     };
     TestFolder folder;
     for (const auto& c : cases) {
-        json written = MakeRecord(2, 2);
+        json written = MakeRecordWithEnvironments(2, 2);
         c.second(written);
         ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
         json record;
@@ -99,7 +106,7 @@ struct BadRecordCase {
 
 std::string WithChange(const std::function<void(json&)>& change)
 {
-    json record = MakeRecord(2, 2);
+    json record = MakeRecordWithEnvironments(2, 2);
     change(record);
     return record.dump();
 }
