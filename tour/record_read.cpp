@@ -250,6 +250,11 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
     }
     pCheck->String(configuration, "comctl32", where, true);
     CheckEnvironment(pCheck, configuration, where);
+    // Compared as an answer and shown beside the version: text or null where present.
+    for (const char* pszKey : {"comctl32_path", "problem"}) {
+        if (configuration.contains(pszKey))
+            pCheck->String(configuration, pszKey, where, true);
+    }
     const json* pSteps = pCheck->Array(configuration, "steps", where);
     if (!pSteps)
         return;

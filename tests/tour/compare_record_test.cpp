@@ -131,6 +131,26 @@ bool CopyRecordFolder(const json& record, const std::wstring& from, const std::w
     return WriteRecordFile(record, to);
 }
 
+// Where the environments differ, each value of the fresh record and of the reference: what the
+// next person to meet a failure here needs to know first.
+std::string EnvironmentMessage(const Comparison& comparison)
+{
+    std::string message = EnvironmentNote(comparison, "the fresh record", "the kept reference");
+    if (message.empty())
+        return "the environments agree";
+    for (const ConfigurationComparison& configuration : comparison.configurations) {
+        for (const std::string& field : configuration.environmentDiffers) {
+            const auto value = [&field](const json* pConfiguration) {
+                const json& environment = (*pConfiguration)["environment"];
+                return environment.contains(field) ? environment[field].dump() : std::string("(none)");
+            };
+            message += "\n  " + configuration.key + " " + field + ": fresh " + value(configuration.pConfigA) +
+                       ", reference " + value(configuration.pConfigB);
+        }
+    }
+    return message;
+}
+
 class RecordComparison : public ::testing::Test {
 protected:
     void SetUp() override
@@ -153,9 +173,8 @@ TEST_F(RecordComparison, TheFreshRecordAgreesWithTheKeptReference)
     const Comparison comparison =
         CompareRecords(m_fresh, g_tourPaths.record, reference, g_tourPaths.reference);
     // Pictures that differ under environments that differ: the message says where to look.
-    const std::string note = EnvironmentNote(comparison, "the fresh record", "the kept reference");
-    EXPECT_EQ(DifferingSteps(comparison), std::set<std::string>())
-        << (note.empty() ? "the environments agree" : note);
+    const std::string note = EnvironmentMessage(comparison);
+    EXPECT_EQ(DifferingSteps(comparison), std::set<std::string>()) << note;
     EXPECT_EQ(ComparisonOutcome(comparison), c_nRecordsAgree) << note;
 
     const TourResult result = RunTour({L"/compare:" + g_tourPaths.record + L"," + g_tourPaths.reference,
