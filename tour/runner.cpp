@@ -15,6 +15,7 @@
 #include "tour/environment.h"
 #include "tour/platform_info.h"
 #include "tour/png.h"
+#include "tour/program_end.h"
 #include "tour/same_name.h"
 #include "tour/steps.h"
 #include "tour/version.h"
@@ -82,6 +83,8 @@ private:
     bool IsListViewInSight(HWND hwndListView) const;
     // After a failed step: answer what is left open; a program that does not answer is ended.
     void Recover();
+    // How the program ended, once it has.
+    std::string Ending() const;
 
     const std::wstring& m_outFolder;
     std::set<std::string>* m_pPicturesWritten;
@@ -106,7 +109,7 @@ bool ConfigurationRunner::Drive(ULONGLONG msTimeout, Done done, Dialog dialog, j
         if (!dialog(pProblem))
             return false;
         if (m_program.HasExited()) {
-            *pProblem = "the program ended";
+            *pProblem = Ending();
             return false;
         }
         if (GetTickCount64() >= deadline) {
@@ -175,11 +178,14 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
     }
     // Sent from a thread of its own, so that its end is known exactly, while this thread answers
     // the boxes and the dialog the command shows.
-    std::atomic<int> state(0);  // 0 running, 1 handled, 2 not handled in time
-    std::thread sender([&state, hwndMain, &action] {
+    std::atomic<int> state(0);  // 0 running, 1 handled, 2 not handled
+    std::atomic<bool> fTimedOut(false);
+    std::thread sender([&state, &fTimedOut, hwndMain, &action] {
         DWORD_PTR result = 0;
+        const ULONGLONG sentAt = GetTickCount64();
         const bool fSent = SendMessageTimeoutW(hwndMain, WM_COMMAND, MAKEWPARAM(action.id, 0), 0, SMTO_NORMAL,
                                                c_msCommand, &result) != 0;
+        fTimedOut = !fSent && (GetLastError() == ERROR_TIMEOUT || GetTickCount64() - sentAt >= c_msCommand);
         state = fSent ? 1 : 2;
     });
     HWND hwndDialog = nullptr;
@@ -208,6 +214,11 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
             return true;
         }
         if (IsWindow(hwndDialog) && IsWindowVisible(hwndDialog) && GetTickCount64() - okPressedAt > c_msDialogAfterOk) {
+            // A dialog that refuses its entries still answers; one that does not has refused nothing.
+            if (!e2e::SendTimeout(hwndDialog, WM_NULL, 0, 0)) {
+                *pDialogProblem = "the program stopped answering after OK in the dialog";
+                return false;
+            }
             *pDialogProblem = "the dialog stayed open after OK";
             e2e::ClickButton(hwndDialog, IDCANCEL);
             return false;
@@ -223,7 +234,16 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
     if (!fDriven)
         return false;
     if (state != 1) {
-        *pProblem = "the command did not finish within " + std::to_string(c_msCommand / 1000) + " s";
+        // A send that fails before its time is up met a program on its way out (a crash, an
+        // exit): its end, once it comes, tells what happened.
+        if (!fTimedOut)
+            WaitForSingleObject(m_program.ProcessHandle(), e2e::c_msExitTimeout);
+        if (m_program.HasExited())
+            *pProblem = Ending();
+        else if (fTimedOut)
+            *pProblem = "the command did not finish within " + std::to_string(c_msCommand / 1000) + " s";
+        else
+            *pProblem = "the main window did not take the command";
         return false;
     }
     if (!action.dialogCaption.empty() && !hwndDialog) {
@@ -343,19 +363,21 @@ void ConfigurationRunner::RunStep(const Step& step, json* pStep)
 
 void ConfigurationRunner::Recover()
 {
+    // Until nothing is left open, or something stays open: a program that leaves a window open
+    // when answered does not answer, and asking again would only wait longer.
     for (int i = 0; i < 10 && !m_program.HasExited(); ++i) {
-        bool fAnswered = false;
-        for (HWND hwnd : m_program.TopLevelWindows(e2e::c_szDialogClass, true)) {
+        const std::vector<HWND> open = m_program.TopLevelWindows(e2e::c_szDialogClass, true);
+        bool fAllClosed = true;
+        for (HWND hwnd : open) {
             e2e::ClickButton(hwnd, e2e::IsMessageBox(hwnd) ? IDOK : IDCANCEL);
-            m_program.WaitForWindowGone(hwnd, 2000);
-            fAnswered = true;
+            fAllClosed = m_program.WaitForWindowGone(hwnd, 2000) && fAllClosed;
         }
-        if (!fAnswered)
+        if (open.empty() || !fAllClosed)
             break;
     }
     HWND hwndMain = m_program.MainWindow();
     if (m_program.HasExited()) {
-        m_ending = "the program ended before the tour was done";
+        m_ending = Ending() + " before the tour was done";
     } else if (!hwndMain || !e2e::SendTimeout(hwndMain, WM_NULL, 0, 0)) {
         m_ending = "the program did not answer and was ended by the tour";
     } else {
@@ -363,6 +385,14 @@ void ConfigurationRunner::Recover()
     }
     m_program.Kill();
     m_fRunning = false;
+}
+
+std::string ConfigurationRunner::Ending() const
+{
+    DWORD dwExitCode = 0;
+    if (!GetExitCodeProcess(m_program.ProcessHandle(), &dwExitCode))
+        return "the program ended";
+    return ProgramEnding(dwExitCode);
 }
 
 std::string ConfigurationRunner::Finish()
@@ -373,7 +403,7 @@ std::string ConfigurationRunner::Finish()
     DWORD dwExitCode = 0;
     if (!m_program.CloseMainWindow() || !m_program.WaitForExit(e2e::c_msExitTimeout, &dwExitCode))
         return "the program did not end when closed";
-    return dwExitCode == 0 ? std::string() : "the program ended with exit code " + std::to_string(dwExitCode);
+    return dwExitCode == 0 ? std::string() : ProgramEnding(dwExitCode);
 }
 
 json EmptyStep(const Step& step)

@@ -5,8 +5,12 @@
 
 namespace tour_test {
 
-// The folder of the record the tour_run entry wrote, and the program it toured (Windows paths).
+// tarnwell_tour_test (main.cpp): the folder of the record the tour_run entry wrote, and the
+// program it toured (Windows paths).
 const std::wstring& RecordFolder();
 const std::wstring& ProgramPath();
+
+// tarnwell_tour_runner_test (runner_test_main.cpp): the stand-in program that faults.
+const std::wstring& FaultingProgramPath();
 
 }  // namespace tour_test

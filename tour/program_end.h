@@ -1,0 +1,14 @@
+// What a toured program's exit code says about how it ended.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tour {
+
+// "the program crashed with exception code 0xC0000005" for the code of an exception that
+// nothing handled, else "the program ended with exit code 7".
+std::string ProgramEnding(DWORD dwExitCode);
+
+}  // namespace tour
