@@ -23,17 +23,21 @@ fail() {
     failures=$((failures + 1))
 }
 
-# At -O0 the iterator constructor calls _M_construct<const char*>(..., forward_iterator_tag).
-if compile copy '#include <string>
-std::string Three(const char* p) { return std::string(p, p + 3); }' "$launcher" "$binutils" "$@"; then
-    symbols=$("$binutils-nm" "$work/copy.obj")
-    grep -Eq ' T __clang__ZNSt7__cxx1112basic_string.*_M_construct.*forward_iterator_tag$' <<<"$symbols" ||
-        fail "Clang's _M_construct was not renamed"
-    grep -Eq ' [TU] __ZNSt7__cxx1112basic_string.*_M_construct.*forward_iterator_tag$' <<<"$symbols" &&
-        fail "the library's name of _M_construct is still defined or called"
-else
-    fail "the renaming compile failed: $(cat "$work/copy.err")"
-fi
+# Clang's copies of the library's inline functions are renamed: the library's own name is neither
+# defined nor called. At -O0 the iterator constructor calls _M_construct<const char*>(...,
+# forward_iterator_tag); std::allocator's members carry the short prefix Sa instead of St.
+while IFS='|' read -r name source symbol; do
+    if compile "$name" "$(printf '%b' "$source")" "$launcher" "$binutils" "$@"; then
+        symbols=$("$binutils-nm" "$work/$name.obj")
+        grep -Eq " T __clang$symbol\$" <<<"$symbols" || fail "$name: Clang's $symbol was not renamed"
+        grep -Eq " [TU] $symbol\$" <<<"$symbols" && fail "$name: the library's name $symbol is still defined or called"
+    else
+        fail "$name: the renaming compile failed: $(cat "$work/$name.err")"
+    fi
+done <<'CASES'
+string_construct|#include <string>\nstd::string Three(const char* p) { return std::string(p, p + 3); }|__ZNSt7__cxx1112basic_string.*_M_construct.*forward_iterator_tag
+allocator_member|#include <memory>\nint* Take() { std::allocator<int> a; return a.allocate(1); }|__ZNSaIiEC2Ev
+CASES
 
 # Declared in namespace std as the library's own out-of-line functions are.
 while IFS='|' read -r name declaration call expected; do
