@@ -3,13 +3,14 @@
 namespace ComCtl32 {
 
 Functions g_overrides = {};
+Loader g_loader = {LoadLibraryW, GetProcAddress};
 
 namespace {
 
 template <typename T>
 bool Resolve(HMODULE hModule, const char* pszName, T* ppfn)
 {
-    *ppfn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(hModule, pszName)));
+    *ppfn = reinterpret_cast<T>(reinterpret_cast<void*>(g_loader.pfnGetProcAddress(hModule, pszName)));
     return *ppfn != nullptr;
 }
 
@@ -23,7 +24,7 @@ const Functions* Bind()
         return &s_functions;
 
     // The module handle is kept for the life of the process: nothing frees it.
-    HMODULE hModule = LoadLibraryW(L"COMCTL32.dll");
+    HMODULE hModule = g_loader.pfnLoadLibraryW(L"COMCTL32.dll");
     if (!hModule)
         return nullptr;
     Functions functions;

@@ -21,6 +21,13 @@ const Functions* Bind();
 // for that call).
 extern Functions g_overrides;
 
+// Seam: how Bind loads the library and looks its functions up; the real calls by default.
+struct Loader {
+    HMODULE (WINAPI *pfnLoadLibraryW)(LPCWSTR);
+    FARPROC (WINAPI *pfnGetProcAddress)(HMODULE, LPCSTR);
+};
+extern Loader g_loader;
+
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
 int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
