@@ -165,6 +165,49 @@ TEST_F(ImageDialog, OffsetsMustBeNumbersAndAreStoredAsRead)
     EXPECT_TRUE(m_pSpy->m_calls.empty());
 }
 
+// Offsets are signed: a minus sign is read as one, and a number beyond an int is refused rather
+// than wrapped round. Each text goes into both offsets.
+TEST_F(ImageDialog, OffsetsAreReadAsSignedNumbers)
+{
+    const struct {
+        const wchar_t* pszText;
+        bool fAccepted;
+        int value;
+    } rows[] = {
+        {L"-1", true, -1},
+        {L"-2147483648", true, -2147483647 - 1},
+        {L"-2147483649", false, 0},
+        {L"2147483648", false, 0},
+    };
+    for (const auto& row : rows) {
+        const std::wstring text = row.pszText;
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        m_pSpy->m_calls.clear();
+        ImageDialogs dialogs;
+        Entry entry;
+        entry.name = m_bitmapFile;
+        entry.pszX = row.pszText;
+        entry.pszY = row.pszText;
+        const DialogRun run = Show(dialogs.bitmap, [&](HWND hwndDlg) {
+            Enter(hwndDlg, Kind::Bitmap, entry);
+            Click(hwndDlg, IDOK);
+            if (!row.fAccepted) {
+                EXPECT_TRUE(FocusedWithAllSelected(hwndDlg, c_x));
+                Click(hwndDlg, IDCANCEL);
+            }
+        });
+        EXPECT_EQ(run.result, row.fAccepted ? IDOK : 0);
+        if (!row.fAccepted) {
+            EXPECT_TRUE(m_pSpy->m_calls.empty());
+            continue;
+        }
+        ASSERT_EQ(m_pSpy->m_calls.size(), 1u);
+        EXPECT_EQ(m_pSpy->m_calls[0].image.xOffsetPercent, row.value);
+        EXPECT_EQ(m_pSpy->m_calls[0].image.yOffsetPercent, row.value);
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 // What each dialog hands the control, with Wine's control answering.
 struct FlagsCase {
     Kind kind;
