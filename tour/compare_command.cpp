@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 
 #include "common/text.h"
 #include "tour/compare.h"
@@ -113,7 +114,13 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
             return Unusable(error, outFolder);
         records.push_back({&loaded[i], path, RecordFolder(path)});
     }
-    const std::vector<Comparison> comparisons = CompareWithBaseline(records);
+    std::vector<Comparison> comparisons;
+    try {
+        comparisons = CompareWithBaseline(records);
+    } catch (const std::bad_alloc&) {
+        // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
+        return Unusable(L"not enough memory to compare the records", outFolder);
+    }
     std::wstring error;
     if (!WriteComparePage(records, comparisons, outFolder, &error))
         return Unusable(error, outFolder);

@@ -5,14 +5,13 @@
 #include <set>
 
 #include "common/text.h"
+#include "tour/bounded_json.h"
+#include "tour/record_limits.h"
 #include "tour/runner.h"
 
 namespace {
 
 using nlohmann::json;
-
-// A record is a few hundred kilobytes; anything this large is not one.
-constexpr LONGLONG c_cbRecordMax = 64LL * 1024 * 1024;
 
 bool ReadWholeFile(const std::wstring& path, std::string* pBytes, std::wstring* pWhy)
 {
@@ -27,7 +26,7 @@ bool ReadWholeFile(const std::wstring& path, std::string* pBytes, std::wstring* 
     }
     LARGE_INTEGER size = {};
     bool fOk = GetFileSizeEx(hFile, &size) != FALSE;
-    if (fOk && size.QuadPart > c_cbRecordMax) {
+    if (fOk && size.QuadPart > tour::c_cbRecordMax) {
         *pWhy = L"is too large to be a record";
         CloseHandle(hFile);
         return false;
@@ -43,6 +42,18 @@ bool ReadWholeFile(const std::wstring& path, std::string* pBytes, std::wstring* 
         *pWhy = L"cannot be read (error " + std::to_wstring(GetLastError()) + L")";
     CloseHandle(hFile);
     return fOk;
+}
+
+// A text from the record quoted in a message: never more than a few dozen characters of it.
+std::string Quoted(const std::string& text)
+{
+    constexpr size_t c_cchShown = 40;
+    if (text.size() <= c_cchShown)
+        return "\"" + text + "\"";
+    size_t cch = c_cchShown;
+    while (cch > 0 && (static_cast<unsigned char>(text[cch]) & 0xC0) == 0x80)
+        --cch;  // not inside a UTF-8 sequence
+    return "\"" + text.substr(0, cch) + "...\"";
 }
 
 // The first field that does not fit the format, as a path like configurations[1].steps[0].key.
@@ -100,6 +111,16 @@ private:
     std::string m_what;
 };
 
+// At most cMax entries in the array, named where.
+bool CheckCount(CChecker* pCheck, const json& array, size_t cMax, const std::string& where)
+{
+    if (array.size() <= cMax)
+        return true;
+    pCheck->Fail(where + " has " + std::to_string(array.size()) + " entries; a record holds at most " +
+                 std::to_string(cMax));
+    return false;
+}
+
 // Pictures must stay inside the record's folder: a record from elsewhere must not make the
 // comparison read (or copy) files from anywhere else.
 bool IsSafeRelativePath(const std::string& file)
@@ -137,9 +158,13 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
 {
     if (!CheckKeyAndTitle(pCheck, step, where))
         return;
-    pCheck->Array(step, "commands", where);
-    pCheck->Array(step, "entries", where);
+    if (const json* pCommands = pCheck->Array(step, "commands", where))
+        CheckCount(pCheck, *pCommands, tour::c_cItemsMax, where + ".commands");
+    if (const json* pEntries = pCheck->Array(step, "entries", where))
+        CheckCount(pCheck, *pEntries, tour::c_cItemsMax, where + ".entries");
     if (const json* pBoxes = pCheck->Array(step, "boxes", where)) {
+        if (!CheckCount(pCheck, *pBoxes, tour::c_cItemsMax, where + ".boxes"))
+            return;
         for (size_t i = 0; i < pBoxes->size(); ++i) {
             const std::string whereBox = where + ".boxes[" + std::to_string(i) + "]";
             if (!(*pBoxes)[i].is_object()) {
@@ -168,6 +193,9 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
         const json* pHeight = pCheck->Count(*itPicture, "height", wherePicture);
         if (pWidth && pHeight && (*pWidth == 0 || *pHeight == 0))
             pCheck->Fail(wherePicture + " has no pixels");
+        if (pWidth && pHeight && (*pWidth > tour::c_cxyPictureMax || *pHeight > tour::c_cxyPictureMax))
+            pCheck->Fail(wherePicture + " is larger than " + std::to_string(tour::c_cxyPictureMax) + " x " +
+                         std::to_string(tour::c_cxyPictureMax) + " pixels");
         pCheck->String(*itPicture, "hash", wherePicture);
     }
     const auto itProblem = step.find("problem");
@@ -243,6 +271,7 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
     if (!CheckKeyAndTitle(pCheck, configuration, where))
         return;
     if (const json* pOptions = pCheck->Array(configuration, "options", where)) {
+        CheckCount(pCheck, *pOptions, tour::c_cItemsMax, where + ".options");
         for (const json& option : *pOptions) {
             if (!option.is_string())
                 pCheck->Fail(where + ".options holds something other than text");
@@ -256,14 +285,14 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
             pCheck->String(configuration, pszKey, where, true);
     }
     const json* pSteps = pCheck->Array(configuration, "steps", where);
-    if (!pSteps)
+    if (!pSteps || !CheckCount(pCheck, *pSteps, tour::c_cStepsMax, where + ".steps"))
         return;
     std::set<std::string> keys;
     for (size_t i = 0; i < pSteps->size() && !pCheck->Failed(); ++i) {
         const std::string whereStep = where + ".steps[" + std::to_string(i) + "]";
         CheckStep(pCheck, (*pSteps)[i], whereStep);
         if (!pCheck->Failed() && !keys.insert((*pSteps)[i]["key"].get<std::string>()).second)
-            pCheck->Fail(whereStep + ".key \"" + (*pSteps)[i]["key"].get<std::string>() + "\" is not unique");
+            pCheck->Fail(whereStep + ".key " + Quoted((*pSteps)[i]["key"].get<std::string>()) + " is not unique");
     }
 }
 
@@ -301,16 +330,24 @@ std::string CheckRecord(const json& record)
         }
     }
     const json* pConfigurations = check.Array(record, "configurations", "");
-    if (!pConfigurations)
+    if (!pConfigurations || !CheckCount(&check, *pConfigurations, tour::c_cConfigurationsMax, "configurations"))
         return check.What();
     std::set<std::string> keys;
     for (size_t i = 0; i < pConfigurations->size() && !check.Failed(); ++i) {
         const std::string where = "configurations[" + std::to_string(i) + "]";
         CheckConfiguration(&check, (*pConfigurations)[i], where);
         if (!check.Failed() && !keys.insert((*pConfigurations)[i]["key"].get<std::string>()).second)
-            check.Fail(where + ".key \"" + (*pConfigurations)[i]["key"].get<std::string>() + "\" is not unique");
+            check.Fail(where + ".key " + Quoted((*pConfigurations)[i]["key"].get<std::string>()) + " is not unique");
     }
     return check.What();
+}
+
+// The format field as a message shows it: a number or a short text as written, else its kind.
+std::string FormatText(const json& format)
+{
+    if (format.is_number() || (format.is_string() && format.get_ref<const std::string&>().size() <= 40))
+        return format.dump();
+    return std::string("of the kind ") + format.type_name();
 }
 
 }  // namespace
@@ -347,10 +384,9 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
         return false;
     }
     json record;
-    try {
-        record = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-        *pError = path + L": not valid JSON (byte " + std::to_wstring(e.byte) + L")";
+    std::string why8;
+    if (!ParseBoundedJson(bytes, {tour::c_nNestingMax, tour::c_cbTextMax, tour::c_cValuesMax}, &record, &why8)) {
+        *pError = path + L": " + Widen(why8);
         return false;
     }
     if (!record.is_object() || !record.contains("format")) {
@@ -359,7 +395,7 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
     }
     const json& format = record["format"];
     if (!format.is_number_integer() || format < tour::c_nOldestRecordFormat || format > tour::c_nRecordFormat) {
-        *pError = path + L": a record of format " + Widen(format.dump()) + L"; this program reads formats " +
+        *pError = path + L": a record of format " + Widen(FormatText(format)) + L"; this program reads formats " +
                   std::to_wstring(tour::c_nOldestRecordFormat) + L" to " + std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
