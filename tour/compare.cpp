@@ -4,7 +4,7 @@
 #include <map>
 
 #include "tour/answer.h"
-#include "tour/png.h"
+#include "tour/record_picture.h"
 #include "tour/record_read.h"
 
 namespace {
@@ -17,8 +17,29 @@ std::string PictureHash(const json& step)
     return picture.is_null() ? std::string() : picture.at("hash").get<std::string>();
 }
 
+// Every picture is read and checked once, whether or not its hash is the other side's: a
+// record's hash is only its word for the file.
+class CPictureChecks {
+public:
+    // Empty when the picture is the one the record describes, else why not.
+    const std::string& Problem(const std::wstring& folder, const json& picture)
+    {
+        const std::wstring path = PicturePath(folder, picture.at("file").get<std::string>());
+        const auto it = m_problems.find(path);
+        if (it != m_problems.end())
+            return it->second;
+        RecordPicture read;
+        std::string why;
+        ReadRecordPicture(folder, picture, &read, &why);
+        return m_problems[path] = why;
+    }
+
+private:
+    std::map<std::wstring, std::string> m_problems;
+};
+
 void ComparePictures(const json& stepA, const std::wstring& folderA, const json& stepB, const std::wstring& folderB,
-                     StepComparison* pResult)
+                     CPictureChecks* pChecks, StepComparison* pResult)
 {
     const json& pictureA = stepA.at("picture");
     const json& pictureB = stepB.at("picture");
@@ -29,29 +50,34 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
         pResult->pictureNote = pictureA.is_null() ? "no picture in A" : "no picture in B";
         return;
     }
-    if (PictureHash(stepA) == PictureHash(stepB))
-        return;
-    int cxA = 0, cyA = 0, cxB = 0, cyB = 0;
-    std::vector<uint32_t> pixelsA, pixelsB;
-    const bool fReadA = ReadPng(PicturePath(folderA, pictureA.at("file").get<std::string>()), &cxA, &cyA, &pixelsA);
-    const bool fReadB = ReadPng(PicturePath(folderB, pictureB.at("file").get<std::string>()), &cxB, &cyB, &pixelsB);
-    if (!fReadA || !fReadB) {
+    const std::string& problemA = pChecks->Problem(folderA, pictureA);
+    const std::string& problemB = pChecks->Problem(folderB, pictureB);
+    if (!problemA.empty() || !problemB.empty()) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = !fReadA ? "picture of A cannot be read" : "picture of B cannot be read";
+        pResult->pictureNote = !problemA.empty() ? "picture of A " + problemA : "picture of B " + problemB;
         return;
     }
-    if (cxA != cxB || cyA != cyB) {
+    if (PictureHash(stepA) == PictureHash(stepB))
+        return;
+    RecordPicture a, b;
+    std::string why;
+    if (!ReadRecordPicture(folderA, pictureA, &a, &why) || !ReadRecordPicture(folderB, pictureB, &b, &why)) {
+        // Changed since it was checked a moment ago.
+        pResult->fPicturesDiffer = true;
+        pResult->pictureNote = "picture " + why;
+        return;
+    }
+    if (a.cx != b.cx || a.cy != b.cy) {
         // Pictures of different sizes have no pixels in common to compare.
         pResult->fPicturesDiffer = true;
-        pResult->cPixelsDiffering = std::max(static_cast<long long>(cxA) * cyA, static_cast<long long>(cxB) * cyB);
-        pResult->pictureNote = "size " + std::to_string(cxA) + "x" + std::to_string(cyA) + " against " +
-                               std::to_string(cxB) + "x" + std::to_string(cyB) + ": every pixel counts as differing";
+        pResult->cPixelsDiffering = std::max(static_cast<long long>(a.cx) * a.cy, static_cast<long long>(b.cx) * b.cy);
+        pResult->pictureNote = "size " + std::to_string(a.cx) + "x" + std::to_string(a.cy) + " against " +
+                               std::to_string(b.cx) + "x" + std::to_string(b.cy) + ": every pixel counts as differing";
         return;
     }
     long long cDiffering = 0;
-    for (size_t i = 0; i < pixelsA.size(); ++i)
-        cDiffering += (pixelsA[i] & 0x00FFFFFF) != (pixelsB[i] & 0x00FFFFFF) ? 1 : 0;
-    // Equal pixels under unequal hashes (a record made with another hash) are the same picture.
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        cDiffering += a.pixels[i] != b.pixels[i] ? 1 : 0;
     pResult->cPixelsDiffering = cDiffering;
     pResult->fPicturesDiffer = cDiffering > 0;
 }
@@ -132,6 +158,7 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
 {
     Comparison comparison;
     comparison.configurations = CompareConfigurationsOf(recordA, recordB);
+    CPictureChecks checks;
     const auto add = [&comparison](const json& configuration, const json& step) -> StepComparison& {
         StepComparison result;
         result.configKey = configuration.at("key").get<std::string>();
@@ -158,7 +185,7 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
             result.fAnswersDiffer = AnswerKey(step) != AnswerKey(*result.pStepB);
-            ComparePictures(step, folderA, *result.pStepB, folderB, &result);
+            ComparePictures(step, folderA, *result.pStepB, folderB, &checks, &result);
         }
     }
     for (const json& configuration : recordB.at("configurations")) {

@@ -42,6 +42,7 @@ std::string SummaryLineHtml(size_t iRecord, const Comparison& comparison)
 std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
                            const std::wstring& outFolder)
 {
+    CPictureCopies copies(outFolder);
     // Columns and rows: every configuration and step any record has, in order of first showing;
     // each comparison starts with the baseline's, so the baseline's order leads.
     std::vector<std::pair<std::string, std::string>> configurations, rows;  // key, title
@@ -118,13 +119,13 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
             details += "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + first.configKey + "-" + first.stepKey)) + "\">" +
                        HtmlEscape(first.configTitle + ": " + first.stepTitle) + " <span class=\"key\">" +
                        HtmlEscape(first.configKey + " / " + first.stepKey) + "</span></h2>\n";
-            std::string figures = ComparedFigureHtml(0, records[0], pBaseline, outFolder);
+            std::string figures = ComparedFigureHtml(0, records[0], pBaseline, &copies);
             for (const auto& record : differing) {
                 const std::string difference = PictureDifferenceHtml(*record.second);
                 // "<p>Pictures differ..." under the record's letter.
                 if (!difference.empty())
                     details += "<p><b>" + RecordLetter(record.first) + "</b>: " + difference.substr(3);
-                figures += ComparedFigureHtml(record.first, records[record.first], record.second->pStepB, outFolder);
+                figures += ComparedFigureHtml(record.first, records[record.first], record.second->pStepB, &copies);
             }
             details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
                        std::to_string(differing.size() + 1) + ",minmax(0,1fr))\">" + figures + "</div>\n";

@@ -15,6 +15,7 @@ using nlohmann::json;
 std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
                          const std::wstring& outFolder)
 {
+    CPictureCopies copies(outFolder);
     // Columns: every configuration either record has; rows: every step key, in order of first showing.
     std::vector<std::pair<std::string, std::string>> configurations;  // key, title
     std::vector<std::pair<std::string, std::string>> rows;            // key, title
@@ -83,8 +84,8 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
                            HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
                 details += PictureDifferenceHtml(step);
                 details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(2,minmax(0,1fr))\">" +
-                           ComparedFigureHtml(0, a, step.pStepA, outFolder) +
-                           ComparedFigureHtml(1, b, step.pStepB, outFolder) + "</div>\n";
+                           ComparedFigureHtml(0, a, step.pStepA, &copies) +
+                           ComparedFigureHtml(1, b, step.pStepB, &copies) + "</div>\n";
             }
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +

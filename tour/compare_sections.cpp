@@ -120,19 +120,6 @@ bool Marked(const ConfigurationRow& row, const std::vector<Comparison>& comparis
     return false;
 }
 
-// The page's own copy of a picture, so compare.html does not point into the records' folders.
-std::string CopyPicture(const std::wstring& folder, const json& picture, const std::string& side,
-                        const std::wstring& outFolder)
-{
-    const std::string file = picture.at("file").get<std::string>();
-    const std::string relative = "compare-pictures/" + side + "/" + file;
-    const std::wstring target = PicturePath(outFolder, relative);
-    if (!tour::MakeFolderTree(RecordFolder(target)) ||
-        !CopyFileW(PicturePath(folder, file).c_str(), target.c_str(), FALSE))
-        return std::string();
-    return relative;
-}
-
 }  // namespace
 
 std::string RecordLetter(size_t iRecord)
@@ -259,7 +246,7 @@ std::string PictureDifferenceHtml(const StepComparison& step)
 }
 
 std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const json* pStep,
-                               const std::wstring& outFolder)
+                               CPictureCopies* pCopies)
 {
     const std::string letter = RecordLetter(iRecord);
     if (!pStep)
@@ -271,9 +258,10 @@ std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, con
     } else {
         std::string side = letter;
         std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-        const std::string copy = CopyPicture(record.folder, picture, side, outFolder);
+        std::string why;
+        const std::string copy = pCopies->Copy(record.folder, picture, side, &why);
         pictureHtml = copy.empty() ? "<p class=\"problem\">picture " +
-                                         HtmlEscape(picture.at("file").get<std::string>()) + " cannot be copied</p>"
+                                         HtmlEscape(picture.at("file").get<std::string>() + " " + why) + "</p>"
                                    : PictureLinkHtml(picture, copy, letter);
     }
     return StepFigureHtml(letter, pictureHtml, *pStep);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tour/picture_copies.h"
+
 #include "tour/compare.h"
 
 // "A", "B", ... by the record's place on the command line.
@@ -31,7 +33,7 @@ std::string PictureBadgeHtml(const StepComparison& step);
 // "Pictures differ: 3 pixels (size ...)." for a step whose pictures differ, else empty.
 std::string PictureDifferenceHtml(const StepComparison& step);
 
-// A step's figure for one record, its picture copied under outFolder\compare-pictures\<letter>;
-// pStep null: the step is not in that record.
+// A step's figure for one record, its picture copied through pCopies under
+// compare-pictures\<letter> (or why it is not); pStep null: the step is not in that record.
 std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const nlohmann::json* pStep,
-                               const std::wstring& outFolder);
+                               CPictureCopies* pCopies);

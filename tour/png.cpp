@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "tour/sha256.h"
 
 namespace {
@@ -101,6 +104,70 @@ bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>
         pixel &= 0x00FFFFFF;
     *pcx = static_cast<int>(cx);
     *pcy = static_cast<int>(cy);
+    pPixels->swap(pixels);
+    return true;
+}
+
+namespace {
+
+// The size a PNG file claims in its first chunk. Read here rather than from WIC, since a
+// decoder may decode the whole picture before it tells the size.
+bool PngHeaderSize(const std::vector<unsigned char>& bytes, uint32_t* pcx, uint32_t* pcy)
+{
+    static const unsigned char c_rgbStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                               'I',  'H', 'D', 'R'};
+    if (bytes.size() < sizeof(c_rgbStart) + 8 || !std::equal(c_rgbStart, c_rgbStart + sizeof(c_rgbStart), bytes.begin()))
+        return false;
+    const auto big32 = [&bytes](size_t i) {
+        return static_cast<uint32_t>(bytes[i]) << 24 | static_cast<uint32_t>(bytes[i + 1]) << 16 |
+               static_cast<uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+    };
+    *pcx = big32(16);
+    *pcy = big32(20);
+    return true;
+}
+
+}  // namespace
+
+bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pcx, int* pcy,
+               std::vector<uint32_t>* pPixels)
+{
+    *pcx = 0;
+    *pcy = 0;
+    uint32_t cxClaimed = 0;
+    uint32_t cyClaimed = 0;
+    if (!PngHeaderSize(bytes, &cxClaimed, &cyClaimed))
+        return false;
+    *pcx = static_cast<int>(std::min<uint32_t>(cxClaimed, INT_MAX));
+    *pcy = static_cast<int>(std::min<uint32_t>(cyClaimed, INT_MAX));
+    if (cxClaimed == 0 || cyClaimed == 0 || cxClaimed > cxyMax || cyClaimed > cxyMax)
+        return false;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    GUID container = {};
+    UINT cx = 0;
+    UINT cy = 0;
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF || !MakeFactory(&factory) ||
+        FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.Out())) ||
+        FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
+        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)))
+        return false;
+    if (cx != cxClaimed || cy != cyClaimed || FAILED(factory->CreateFormatConverter(converter.Out())) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+        return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy);
+    if (FAILED(converter->CopyPixels(nullptr, cx * 4, static_cast<UINT>(pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(pixels.data()))))
+        return false;
+    for (uint32_t& pixel : pixels)
+        pixel &= 0x00FFFFFF;
     pPixels->swap(pixels);
     return true;
 }

@@ -244,15 +244,16 @@ ChangedCopy CopyWithChanges(const json& fresh, const std::wstring& copy, bool fA
         names.answerStep = configurations.front()["key"].get<std::string>() + " / " + (*pAnswerStep)["key"].get<std::string>();
     }
     if (fPicture) {
+        // A file of its own: the tour stores a picture once for every step that shows it.
         json& picture = (*pPictureStep)["picture"];
-        const std::wstring picturePath = PicturePath(copy, picture["file"].get<std::string>());
         int cx = 0, cy = 0;
         std::vector<uint32_t> pixels;
-        EXPECT_TRUE(ReadPng(picturePath, &cx, &cy, &pixels));
+        EXPECT_TRUE(ReadPng(PicturePath(copy, picture["file"].get<std::string>()), &cx, &cy, &pixels));
         if (pixels.empty())
             return names;
         pixels[pixels.size() / 2] ^= 0x00FFFFFF;
-        EXPECT_TRUE(WritePng(picturePath, cx, cy, pixels));
+        picture["file"] = "pictures/changed.png";
+        EXPECT_TRUE(WritePng(PicturePath(copy, picture["file"].get<std::string>()), cx, cy, pixels));
         picture["hash"] = PixelHash(cx, cy, pixels);
         names.pictureStep = configurations.back()["key"].get<std::string>() + " / " + (*pPictureStep)["key"].get<std::string>();
     }

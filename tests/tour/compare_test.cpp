@@ -130,12 +130,22 @@ TEST_F(CompareTest, PicturesOfAnotherSizeDifferInEveryPixel)
     EXPECT_EQ(Step("one", "step-2").pictureNote, "size 8x6 against 10x4: every pixel counts as differing");
 }
 
-TEST_F(CompareTest, AHashAloneDoesNotMakePicturesDiffer)
+TEST_F(CompareTest, APictureIsCheckedAgainstItsRecordEvenWhenTheHashesAgree)
 {
-    // The same pixels under another hash: the record of a tour that hashed otherwise.
+    // The same pixels under another hash, on either side: the record's word does not hold.
     StepOf(m_b, 0, 0)["picture"]["hash"] = "0000";
-    EXPECT_EQ(Differences(), std::set<std::string>());
-    EXPECT_EQ(Step("one", "start").cPixelsDiffering, 0);
+    StepOf(m_a, 1, 0)["picture"]["hash"] = PixelHash(8, 6, std::vector<uint32_t>(48, 0));
+    // B's file replaced by other pixels, its hash kept: the hashes agree, the pictures do not.
+    ASSERT_TRUE(WritePng(FolderB() + L"\\pictures\\one-step-1.png", 8, 6, std::vector<uint32_t>(48, 0x123456)));
+    // Another size than the record gives.
+    ASSERT_TRUE(WritePng(FolderB() + L"\\pictures\\two-step-2.png", 6, 8, PicturePixels(StepOf(m_b, 1, 2))));
+    EXPECT_EQ(Differences(), (std::set<std::string>{"one/start pictures", "two/start pictures",
+                                                    "one/step-1 pictures", "two/step-2 pictures"}));
+    EXPECT_EQ(Step("one", "start").pictureNote, "picture of B does not match its hash");
+    EXPECT_EQ(Step("two", "start").pictureNote, "picture of A does not match its hash");
+    EXPECT_EQ(Step("one", "step-1").pictureNote, "picture of B does not match its hash");
+    EXPECT_EQ(Step("two", "step-2").pictureNote, "picture of B is 6 x 8 pixels, not the record's 8 x 6");
+    EXPECT_EQ(Step("one", "start").cPixelsDiffering, -1);
 }
 
 TEST_F(CompareTest, AMissingOrUnreadablePictureDiffers)
@@ -145,7 +155,7 @@ TEST_F(CompareTest, AMissingOrUnreadablePictureDiffers)
     ASSERT_TRUE(DeleteFileW((FolderB() + L"\\pictures\\two-step-2.png").c_str()));
     EXPECT_EQ(Differences(), (std::set<std::string>{"one/step-1 pictures", "two/step-2 pictures"}));
     EXPECT_EQ(Step("one", "step-1").pictureNote, "no picture in B");
-    EXPECT_EQ(Step("two", "step-2").pictureNote, "picture of B cannot be read");
+    EXPECT_EQ(Step("two", "step-2").pictureNote, "picture of B is missing");
 }
 
 TEST_F(CompareTest, StepsAndConfigurationsInOneRecordOnly)

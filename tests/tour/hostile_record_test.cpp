@@ -211,4 +211,161 @@ TEST_F(HostileRecord, ARecordAtEveryLimitIsRead)
     EXPECT_TRUE(Exists(out + L"\\compare.html"));
 }
 
+// A Unix symbolic link, made by the system's own ln: Wine makes none through the Windows API.
+bool MakeUnixLink(const std::wstring& link, const std::wstring& target)
+{
+    using PfnUnixName = char*(__cdecl*)(const WCHAR*);
+    const auto pfnUnixName =
+        reinterpret_cast<PfnUnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!pfnUnixName)
+        return false;
+    const auto unix = [pfnUnixName](const std::wstring& path) {
+        char* psz = pfnUnixName(path.c_str());
+        const std::string name = psz ? psz : "";
+        HeapFree(GetProcessHeap(), 0, psz);
+        return Widen(name);
+    };
+    std::wstring line = L"/bin/ln -s \"" + unix(target) + L"\" \"" + unix(link) + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(L"Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    // Wine hands out no handle that waits for a Unix process: wait for the link instead.
+    for (ULONGLONG deadline = GetTickCount64() + 10000; GetTickCount64() < deadline; Sleep(20)) {
+        if (Exists(link))
+            return true;
+    }
+    return false;
+}
+
+// The smallest PNG that claims a size: signature, IHDR and IEND with their checksums.
+std::vector<BYTE> PngHeaderOnly(uint32_t cx, uint32_t cy)
+{
+    std::vector<BYTE> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&bytes](const char* pszType, const std::vector<BYTE>& data) {
+        const auto put32 = [&bytes](uint32_t value) {
+            for (int i = 3; i >= 0; --i)
+                bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+        };
+        put32(static_cast<uint32_t>(data.size()));
+        std::vector<BYTE> checked(pszType, pszType + 4);
+        checked.insert(checked.end(), data.begin(), data.end());
+        uint32_t crc = 0xFFFFFFFFu;
+        for (BYTE b : checked) {
+            crc ^= b;
+            for (int i = 0; i < 8; ++i)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        bytes.insert(bytes.end(), checked.begin(), checked.end());
+        put32(crc ^ 0xFFFFFFFFu);
+    };
+    std::vector<BYTE> header;
+    for (uint32_t value : {cx, cy}) {
+        for (int i = 3; i >= 0; --i)
+            header.push_back(static_cast<BYTE>(value >> (8 * i)));
+    }
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    chunk("IEND", {});
+    return bytes;
+}
+
+TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopied)
+{
+    const std::wstring folder = RecordFolderWith(L"pictures", "{}", true);
+    const std::wstring outside = m_folder.File(L"outside");
+    CreateDirectoryW(outside.c_str(), nullptr);
+    json record = m_reference;
+    json& steps = record["configurations"][0]["steps"];
+    const std::string sourceFile = steps[0]["picture"]["file"];
+    const std::wstring source = PicturePath(folder, sourceFile);
+    int cx = 0, cy = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPng(source, &cx, &cy, &pixels));
+    std::vector<uint32_t> other = pixels;
+    other[other.size() / 3] ^= 0x000100;
+
+    // Each row gives one step a picture file of its own (the tour shares one file among the steps
+    // that show the same picture); all but the picture's bytes is the reference's.
+    const struct {
+        const char* pszFile;
+        std::function<bool(const std::wstring& path)> make;
+        std::string why;
+    } cases[] = {
+        {"pictures/replaced.png", [&](const std::wstring& path) { return WritePng(path, cx, cy, other); },
+         "does not match its hash"},
+        {"pictures/transposed.png", [&](const std::wstring& path) { return WritePng(path, cy, cx, pixels); },
+         "is " + std::to_string(cy) + " x " + std::to_string(cx) + " pixels, not the record's " +
+             std::to_string(cx) + " x " + std::to_string(cy)},
+        // The very picture, but through a link to a file outside the folder, or a folder outside it.
+        {"pictures/link.png",
+         [&](const std::wstring& path) {
+             return CopyFileW(source.c_str(), (outside + L"\\same.png").c_str(), FALSE) &&
+                    MakeUnixLink(path, outside + L"\\same.png");
+         },
+         "leaves the record's folder"},
+        {"pictures/linked-folder/same.png",
+         [&](const std::wstring& path) { return MakeUnixLink(RecordFolder(path), outside); },
+         "leaves the record's folder"},
+        {"pictures/huge.png", [](const std::wstring& path) { return WriteFileBytes(path, PngHeaderOnly(12000, 12000)); },
+         "is too large to compare (12000 x 12000 pixels; at most 4096 x 4096)"},
+        {"pictures/long-file.png",
+         [](const std::wstring& path) {
+             return WriteFileBytes(path, std::vector<BYTE>(static_cast<size_t>(tour::c_cbPictureMax) + 1, 0));
+         },
+         "is too large to compare (16777217 bytes; at most 16777216)"},
+        {"pictures/text.png", [](const std::wstring& path) { return WriteFileBytes(path, Bytes("no picture")); },
+         "cannot be read as a picture"},
+        {"pictures/missing.png", [](const std::wstring&) { return true; }, "is missing"},
+    };
+    std::set<std::string> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        json& step = steps[i + 1];
+        ASSERT_TRUE(step["picture"].is_object());
+        step["picture"]["file"] = cases[i].pszFile;
+        ASSERT_TRUE(cases[i].make(PicturePath(folder, cases[i].pszFile))) << cases[i].pszFile;
+        step["picture"]["width"] = cx;
+        step["picture"]["height"] = cy;
+        step["picture"]["hash"] = PixelHash(cx, cy, pixels);
+        expected.insert(step["key"].get<std::string>());
+    }
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
+    json loaded;
+    std::wstring path, error;
+    ASSERT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);
+
+    const json reference = m_reference;
+    const Comparison comparison = CompareRecords(loaded, folder, reference, g_tourPaths.reference);
+    std::set<std::string> differing;
+    for (const StepComparison& step : comparison.steps) {
+        if (Differs(step))
+            differing.insert(step.configKey + " / " + step.stepKey);
+    }
+    std::set<std::string> expectedNames;
+    for (const std::string& key : expected)
+        expectedNames.insert(record["configurations"][0]["key"].get<std::string>() + " / " + key);
+    EXPECT_EQ(differing, expectedNames);
+
+    const std::wstring out = m_folder.File(L"out");
+    std::wstring pageError;
+    ASSERT_TRUE(WriteComparePage({{&loaded, path, folder}, {&reference, g_tourPaths.reference, g_tourPaths.reference}},
+                                 {comparison}, out, &pageError));
+    const std::string page = ReadText(out + L"\\compare.html");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].pszFile);
+        const StepComparison& step = comparison.steps[i + 1];
+        EXPECT_TRUE(step.fPicturesDiffer);
+        EXPECT_EQ(step.pictureNote, "picture of A " + cases[i].why);
+        EXPECT_FALSE(Exists(PicturePath(out, std::string("compare-pictures/a/") + cases[i].pszFile)));
+        EXPECT_NE(page.find(HtmlEscape(std::string("picture ") + cases[i].pszFile + " " + cases[i].why)),
+                  std::string::npos);
+    }
+    // The reference's side of the same steps is copied.
+    EXPECT_TRUE(Exists(PicturePath(
+        out, "compare-pictures/b/" + m_reference["configurations"][0]["steps"][1]["picture"]["file"].get<std::string>())));
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+#include "tour/picture_copies.h"
+
+#include "common/test_files.h"
+#include "tour/folder_tree.h"
+#include "tour/record_picture.h"
+#include "tour/record_read.h"
+
+std::string CPictureCopies::Copy(const std::wstring& folder, const nlohmann::json& picture, const std::string& side,
+                                 std::string* pWhy)
+{
+    const std::string relative = "compare-pictures/" + side + "/" + picture.at("file").get<std::string>();
+    const auto it = m_whyNot.find(relative);
+    if (it != m_whyNot.end()) {
+        *pWhy = it->second;
+        return it->second.empty() ? relative : std::string();
+    }
+    std::string& why = m_whyNot[relative];
+    const std::wstring target = PicturePath(m_outFolder, relative);
+    RecordPicture read;
+    if (ReadRecordPicture(folder, picture, &read, &why) &&
+        (!tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, read.bytes)))
+        why = "cannot be copied";
+    *pWhy = why;
+    return why.empty() ? relative : std::string();
+}
