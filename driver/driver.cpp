@@ -12,7 +12,6 @@ namespace e2e {
 namespace {
 
 constexpr DWORD c_msPoll = 20;
-constexpr UINT c_msSendTimeout = 5000;
 constexpr int c_idBoxText = 0xFFFF;
 constexpr int c_idBoxIcon = 0x440;
 constexpr wchar_t c_szMainClass[] = L"Tarnwell";

@@ -15,6 +15,8 @@ namespace e2e {
 // How long a step waits for the program before it counts as hung.
 constexpr DWORD c_msWindowTimeout = 15000;
 constexpr DWORD c_msExitTimeout = 10000;
+// How long SendTimeout waits for an answer.
+constexpr UINT c_msSendTimeout = 5000;
 
 // The Windows path that Wine maps a Unix path to: Z: and backslashes. A path that already
 // looks like a Windows one is kept.

@@ -85,6 +85,10 @@ private:
     void Recover();
     // How the program ended, once it has.
     std::string Ending() const;
+    // After a call that the program did not answer: true, with how it ended in *pProblem, when
+    // the program has ended. A call refused before its time was up met a program on its way out
+    // (a crash, an exit), whose end is waited for: it tells what happened.
+    bool EndedMeanwhile(bool fRefusedEarly, std::string* pProblem);
 
     const std::wstring& m_outFolder;
     std::set<std::string>* m_pPicturesWritten;
@@ -234,16 +238,9 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
     if (!fDriven)
         return false;
     if (state != 1) {
-        // A send that fails before its time is up met a program on its way out (a crash, an
-        // exit): its end, once it comes, tells what happened.
-        if (!fTimedOut)
-            WaitForSingleObject(m_program.ProcessHandle(), e2e::c_msExitTimeout);
-        if (m_program.HasExited())
-            *pProblem = Ending();
-        else if (fTimedOut)
-            *pProblem = "the command did not finish within " + std::to_string(c_msCommand / 1000) + " s";
-        else
-            *pProblem = "the main window did not take the command";
+        if (!EndedMeanwhile(!fTimedOut, pProblem))
+            *pProblem = fTimedOut ? "the command did not finish within " + std::to_string(c_msCommand / 1000) + " s"
+                                  : "the main window did not take the command";
         return false;
     }
     if (!action.dialogCaption.empty() && !hwndDialog) {
@@ -261,9 +258,11 @@ bool ConfigurationRunner::ClickColumn(int column, std::string* pProblem)
     if (!e2e::ColumnHeaderPoint(hwndListView, column, &hwndHeader, &lPoint, pProblem))
         return false;
     // Sent, not posted, so that the click has been handled before the next command is sent.
+    const ULONGLONG sentAt = GetTickCount64();
     if (!e2e::SendTimeout(hwndHeader, WM_LBUTTONDOWN, MK_LBUTTON, lPoint) ||
         !e2e::SendTimeout(hwndHeader, WM_LBUTTONUP, 0, lPoint)) {
-        *pProblem = "the column header did not take the click";
+        if (!EndedMeanwhile(GetTickCount64() - sentAt < e2e::c_msSendTimeout, pProblem))
+            *pProblem = "the column header did not take the click";
         return false;
     }
     return true;
@@ -393,6 +392,16 @@ std::string ConfigurationRunner::Ending() const
     if (!GetExitCodeProcess(m_program.ProcessHandle(), &dwExitCode))
         return "the program ended";
     return ProgramEnding(dwExitCode);
+}
+
+bool ConfigurationRunner::EndedMeanwhile(bool fRefusedEarly, std::string* pProblem)
+{
+    if (fRefusedEarly)
+        WaitForSingleObject(m_program.ProcessHandle(), e2e::c_msExitTimeout);
+    if (!m_program.HasExited())
+        return false;
+    *pProblem = Ending();
+    return true;
 }
 
 std::string ConfigurationRunner::Finish()

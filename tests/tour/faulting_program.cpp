@@ -3,6 +3,8 @@
 // logic of its own. The fault comes from the environment the tour hands on:
 //   TARNWELL_FAULT=exit-at-start:<code>    ends at once with that exit code
 //   TARNWELL_FAULT=no-window               never shows a window
+//   TARNWELL_FAULT=crash-at-click          an access violation that nothing handles, when a column
+//                                          header is clicked
 // and, the first time the menu command of that number comes,
 //   TARNWELL_FAULT=hang:<command>          never returns from it
 //   TARNWELL_FAULT=crash:<command>         an access violation that nothing handles
@@ -22,7 +24,7 @@
 
 namespace {
 
-enum class Fault { None, ExitAtStart, NoWindow, Hang, Crash, Exit, HangAtOk, Box };
+enum class Fault { None, ExitAtStart, NoWindow, CrashAtClick, Hang, Crash, Exit, HangAtOk, Box };
 
 struct Plan {
     Fault fault = Fault::None;
@@ -71,7 +73,8 @@ Plan ReadPlan()
         const wchar_t* pszName;
         Fault fault;
     } c_faults[] = {
-        {L"exit-at-start", Fault::ExitAtStart}, {L"no-window", Fault::NoWindow}, {L"hang", Fault::Hang},
+        {L"exit-at-start", Fault::ExitAtStart}, {L"no-window", Fault::NoWindow},
+        {L"crash-at-click", Fault::CrashAtClick}, {L"hang", Fault::Hang},
         {L"crash", Fault::Crash}, {L"exit", Fault::Exit}, {L"hang-at-ok", Fault::HangAtOk}, {L"box", Fault::Box},
     };
     Plan plan;
@@ -108,6 +111,13 @@ DWORD WINAPI WriteThroughNull(void*)
     int* volatile pNothing = nullptr;
     *pNothing = 1;
     return 0;
+}
+
+void Crash()
+{
+    HANDLE hThread = CreateThread(nullptr, 0, WriteThroughNull, nullptr, 0, nullptr);
+    if (hThread)
+        WaitForSingleObject(hThread, INFINITE);
 }
 
 void HangForever()
@@ -153,12 +163,7 @@ void OnCommand(HWND hwnd, UINT idCommand)
         switch (fault) {
         case Fault::Hang: HangForever(); break;
         case Fault::Exit: ExitProcess(g_plan.uExitCode); break;
-        case Fault::Crash: {
-            HANDLE hThread = CreateThread(nullptr, 0, WriteThroughNull, nullptr, 0, nullptr);
-            if (hThread)
-                WaitForSingleObject(hThread, INFINITE);
-            break;
-        }
+        case Fault::Crash: Crash(); break;
         case Fault::Box: MessageBoxW(hwnd, L"One box more", L"Tarnwell", MB_OK | MB_ICONWARNING); break;
         default: break;
         }
@@ -191,6 +196,10 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_COMMAND:
         OnCommand(hwnd, LOWORD(wParam));
+        return 0;
+    case WM_NOTIFY:
+        if (g_plan.fault == Fault::CrashAtClick && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_COLUMNCLICK)
+            Crash();
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

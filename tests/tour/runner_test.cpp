@@ -139,22 +139,28 @@ void PrintTo(const FaultCase& c, std::ostream* pOut)
     *pOut << c.pszName;
 }
 
+// The three that wait out the tour's full time come first: after the three cases above, each
+// falls to a shard of its own (GoogleTest's shard k of six takes every sixth case from the k-th),
+// beside one short row at most.
 const FaultCase c_faults[] = {
-    {"ExitsAtOnce", L"exit-at-start:3", L"", "start", "no main window: the program ended with exit code 3", nullptr,
-     "the program ended with exit code 3 before the tour was done"},
     {"NeverShowsAWindow", L"no-window", L"/manifest:off /messages:off", "start",
      "no main window: no answer within 15 s", nullptr, c_szEndedByTour},
     {"HangsAtACommand", L"hang:1402", L"/manifest:on /messages:off", "bkcolor-get-start",
      "the command did not finish within 15 s", nullptr, c_szEndedByTour},
+    {"HangsAtOkInTheUrlDialog", L"hang-at-ok:1405", L"/manifest:off /messages:on", "url-set",
+     "the program stopped answering after OK in the dialog", nullptr, c_szEndedByTour},
     {"CrashesAtACommand", L"crash:1102", L"", "view-smallicons",
      "the program crashed with exception code 0xC0000005", nullptr,
      "the program crashed with exception code 0xC0000005 before the tour was done"},
-    {"ExitsAtACommand", L"exit:1201:7", L"", "style-report", "the program ended with exit code 7", nullptr,
-     "the program ended with exit code 7 before the tour was done"},
-    {"HangsAtOkInTheUrlDialog", L"hang-at-ok:1405", L"/manifest:off /messages:on", "url-set",
-     "the program stopped answering after OK in the dialog", nullptr, c_szEndedByTour},
+    {"CrashesAtAColumnClick", L"crash-at-click", L"/manifest:on /messages:off", "column-click",
+     "the program crashed with exception code 0xC0000005", nullptr,
+     "the program crashed with exception code 0xC0000005 before the tour was done"},
     {"ShowsAnExtraBox", L"box:1402", L"/manifest:on /messages:on", "bkcolor-get-start", nullptr, "One box more",
      nullptr},
+    {"ExitsAtACommand", L"exit:1201:7", L"", "style-report", "the program ended with exit code 7", nullptr,
+     "the program ended with exit code 7 before the tour was done"},
+    {"ExitsAtOnce", L"exit-at-start:3", L"", "start", "no main window: the program ended with exit code 3", nullptr,
+     "the program ended with exit code 3 before the tour was done"},
 };
 
 bool HitBy(const json& configuration, const std::wstring& with)
