@@ -153,12 +153,14 @@ std::vector<ConfigurationComparison> CompareConfigurationsOf(const json& recordA
 
 }  // namespace
 
-Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
-                          const std::wstring& folderB)
+namespace {
+
+// pChecks: the pictures already read, so that the baseline's are checked once for all records.
+Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, const json& recordB,
+                              const std::wstring& folderB, CPictureChecks* pChecks)
 {
     Comparison comparison;
     comparison.configurations = CompareConfigurationsOf(recordA, recordB);
-    CPictureChecks checks;
     const auto add = [&comparison](const json& configuration, const json& step) -> StepComparison& {
         StepComparison result;
         result.configKey = configuration.at("key").get<std::string>();
@@ -185,7 +187,7 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
             result.fAnswersDiffer = AnswerKey(step) != AnswerKey(*result.pStepB);
-            ComparePictures(step, folderA, *result.pStepB, folderB, &checks, &result);
+            ComparePictures(step, folderA, *result.pStepB, folderB, pChecks, &result);
         }
     }
     for (const json& configuration : recordB.at("configurations")) {
@@ -197,6 +199,15 @@ Comparison CompareRecords(const json& recordA, const std::wstring& folderA, cons
     return comparison;
 }
 
+}  // namespace
+
+Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
+                          const std::wstring& folderB)
+{
+    CPictureChecks checks;
+    return CompareRecordsWith(recordA, folderA, recordB, folderB, &checks);
+}
+
 const std::vector<std::string>& EnvironmentFields()
 {
     static const std::vector<std::string> c_fields = {"fontSmoothing", "fontSmoothingType", "dpiX",         "dpiY",
@@ -206,10 +217,11 @@ const std::vector<std::string>& EnvironmentFields()
 
 std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records)
 {
+    CPictureChecks checks;
     std::vector<Comparison> comparisons;
     for (size_t i = 1; i < records.size(); ++i)
-        comparisons.push_back(
-            CompareRecords(*records[0].pRecord, records[0].folder, *records[i].pRecord, records[i].folder));
+        comparisons.push_back(CompareRecordsWith(*records[0].pRecord, records[0].folder, *records[i].pRecord,
+                                                 records[i].folder, &checks));
     return comparisons;
 }
 
