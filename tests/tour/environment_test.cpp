@@ -2,9 +2,15 @@
 // what a read makes (an activation context, windows, a DC, fonts selected) must not stay.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include "common/gdi_objects.h"
+#include "common/text.h"
+#include "driver/driver.h"
+#include "text_file.h"
 #include "tour/environment.h"
+#include "tour/steps.h"
+#include "tour/suite.h"
 
 namespace {
 
@@ -47,6 +53,74 @@ TEST(TourEnvironment, ReadingItLeavesNoWindowActivationContextOrGdiObjectBehind)
         EXPECT_TRUE(environment["visualStyles"].is_boolean()) << environment.dump();
         EXPECT_EQ(ThreadWindows(), cWindowsBefore);
         EXPECT_EQ(CurrentActCtx(), hActCtxBefore);
+    }
+}
+
+// The width the program's own list view gives a text (LVM_GETSTRINGWIDTHW, measured with the
+// font it draws with); the text travels through memory of the program's. -1 when not answered.
+int ProgramStringWidth(HANDLE hProcess, HWND hwndListView, const std::wstring& text)
+{
+    const SIZE_T cb = (text.size() + 1) * sizeof(wchar_t);
+    void* pRemote = VirtualAllocEx(hProcess, nullptr, cb, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!pRemote)
+        return -1;
+    SIZE_T cbWritten = 0;
+    DWORD_PTR width = 0;
+    const bool fDone = WriteProcessMemory(hProcess, pRemote, text.c_str(), cb, &cbWritten) && cbWritten == cb &&
+                       SendMessageTimeoutW(hwndListView, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(pRemote),
+                                           SMTO_NORMAL, 5000, &width);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return fDone ? static_cast<int>(width) : -1;
+}
+
+// The width of a text in the font the record names, as a font of that face and height asked
+// for here; -1 when the face is not the one the record says the list view got.
+int RecordedFontStringWidth(const nlohmann::json& font, const std::wstring& text)
+{
+    HFONT hFont = CreateFontW(font["requestedHeight"].get<int>(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH, Widen(font["requestedFace"].get<std::string>()).c_str());
+    HDC hdc = GetDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    WCHAR szFace[LF_FACESIZE] = {};
+    SIZE size = {-1, -1};
+    if (GetTextFaceW(hdc, ARRAYSIZE(szFace), szFace) == 0 || Narrow(szFace) != font["face"] ||
+        !GetTextExtentPoint32W(hdc, text.c_str(), static_cast<int>(text.size()), &size))
+        size.cx = -1;
+    SelectObject(hdc, hOld);
+    ReleaseDC(nullptr, hdc);
+    DeleteObject(hFont);
+    return size.cx;
+}
+
+// The environment is read from a list view of the tour's own: the program's list view must
+// measure texts exactly as the font the record names does.
+TEST(TourEnvironment, TheRecordedFontIsTheOneTheProgramsListViewMeasuresWith)
+{
+    const nlohmann::json record =
+        nlohmann::json::parse(ReadText(tour_test::RecordFolder() + L"\\record.json"), nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    const std::vector<tour::Configuration>& configurations = tour::Configurations();
+    ASSERT_EQ(record["configurations"].size(), configurations.size());
+    // The message road's configurations show no warning box first; both sides of the manifest.
+    for (size_t c : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(configurations[c].pszKey);
+        const nlohmann::json& font = record["configurations"][c]["environment"]["listViewFont"];
+        ASSERT_TRUE(font.is_object());
+        e2e::Program program;
+        std::string error;
+        ASSERT_TRUE(program.Start(tour_test::ProgramPath(), configurations[c].options, &error)) << error;
+        HWND hwndMain = program.WaitForMainWindow();
+        ASSERT_NE(hwndMain, nullptr);
+        HWND hwndListView = FindWindowExW(hwndMain, nullptr, WC_LISTVIEWW, nullptr);
+        ASSERT_NE(hwndListView, nullptr);
+        for (const std::wstring text : {L"Dog", L"Watermark 0123456789 WMQ iil"}) {
+            const int cxProgram = ProgramStringWidth(program.ProcessHandle(), hwndListView, text);
+            EXPECT_GT(cxProgram, 0) << Narrow(text);
+            EXPECT_EQ(cxProgram, RecordedFontStringWidth(font, text)) << Narrow(text) << " in " << font.dump();
+        }
+        DWORD dwExitCode = 0;
+        EXPECT_TRUE(program.CloseMainWindow() && program.WaitForExit(e2e::c_msExitTimeout, &dwExitCode));
     }
 }
 
