@@ -70,36 +70,27 @@ std::string EnvironmentValueText(const std::string& field, const json& value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// One row of the configuration table: a cell per configuration and record.
+// One row of the configuration table: a cell per configuration and record. The version and
+// path are shown; the problem is an answer; an environment field is the row's field.
 struct ConfigurationRow {
-    std::string heading;
-    // The cell's text for a configuration of a record; null configuration: not in that record.
-    std::string (*pfnText)(const json* pConfiguration, const std::string& field);
-    std::string field;
+    enum class Kind { Comctl32Version, Comctl32Path, Problem, Environment };
+    Kind kind;
+    std::string field;  // the environment's field, or the row's heading for the others
 };
 
-std::string Comctl32VersionText(const json* pConfiguration, const std::string&)
+std::string CellText(const ConfigurationRow& row, const json& configuration)
 {
-    return TextOr(pConfiguration->value("comctl32", json()), "unknown");
-}
-
-std::string Comctl32PathText(const json* pConfiguration, const std::string&)
-{
-    return TextOr(pConfiguration->value("comctl32_path", json()), "unknown");
-}
-
-std::string ProblemText(const json* pConfiguration, const std::string&)
-{
-    return TextOr(pConfiguration->value("problem", json()), "none");
-}
-
-std::string EnvironmentText(const json* pConfiguration, const std::string& field)
-{
-    const auto it = pConfiguration->find("environment");
-    if (it == pConfiguration->end() || !it->is_object())
+    switch (row.kind) {
+    case ConfigurationRow::Kind::Comctl32Version: return TextOr(configuration.value("comctl32", json()), "unknown");
+    case ConfigurationRow::Kind::Comctl32Path: return TextOr(configuration.value("comctl32_path", json()), "unknown");
+    case ConfigurationRow::Kind::Problem: return TextOr(configuration.value("problem", json()), "none");
+    case ConfigurationRow::Kind::Environment: break;
+    }
+    const auto it = configuration.find("environment");
+    if (it == configuration.end() || !it->is_object())
         return "unknown";
-    const auto itValue = it->find(field);
-    return itValue == it->end() ? "unknown" : EnvironmentValueText(field, *itValue);
+    const auto itValue = it->find(row.field);
+    return itValue == it->end() ? "unknown" : EnvironmentValueText(row.field, *itValue);
 }
 
 // Whether the cell of a configuration in record iRecord (> 0) is marked against the baseline.
@@ -111,9 +102,9 @@ bool Marked(const ConfigurationRow& row, const std::vector<Comparison>& comparis
     for (const ConfigurationComparison& configuration : comparisons[iRecord - 1].configurations) {
         if (configuration.key != key)
             continue;
-        if (row.pfnText == ProblemText)
+        if (row.kind == ConfigurationRow::Kind::Problem)
             return configuration.fProblemDiffers;
-        if (row.pfnText == EnvironmentText)
+        if (row.kind == ConfigurationRow::Kind::Environment)
             return std::find(configuration.environmentDiffers.begin(), configuration.environmentDiffers.end(),
                              row.field) != configuration.environmentDiffers.end();
     }
@@ -185,11 +176,11 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
                 configurations.push_back({key, configuration.at("title").get<std::string>()});
         }
     }
-    std::vector<ConfigurationRow> rows = {{"COMCTL32 version", Comctl32VersionText, ""},
-                                          {"COMCTL32 path", Comctl32PathText, ""},
-                                          {"problem", ProblemText, ""}};
+    std::vector<ConfigurationRow> rows = {{ConfigurationRow::Kind::Comctl32Version, "COMCTL32 version"},
+                                          {ConfigurationRow::Kind::Comctl32Path, "COMCTL32 path"},
+                                          {ConfigurationRow::Kind::Problem, "problem"}};
     for (const std::string& field : EnvironmentFields())
-        rows.push_back({field, EnvironmentText, field});
+        rows.push_back({ConfigurationRow::Kind::Environment, field});
 
     std::string html = "<table class=\"configurations\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr>"
                        "<th rowspan=\"2\">Configuration</th>";
@@ -202,7 +193,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
     }
     html += "</tr></thead><tbody>\n";
     for (const ConfigurationRow& row : rows) {
-        html += "<tr><th>" + HtmlEscape(row.heading) + "</th>";
+        html += "<tr><th>" + HtmlEscape(row.field) + "</th>";
         for (const auto& configuration : configurations) {
             for (size_t iRecord = 0; iRecord < records.size(); ++iRecord) {
                 const json* pConfiguration = ConfigurationOf(*records[iRecord].pRecord, configuration.first);
@@ -211,11 +202,11 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
                     continue;
                 }
                 const bool fMarked = Marked(row, comparisons, iRecord, configuration.first);
-                const char* pszClass = !fMarked ? "" : row.pfnText == ProblemText ? " class=\"differs\"" : " class=\"envdiffers\"";
-                const std::string text = row.pfnText(pConfiguration, row.field);
+                const char* pszClass = !fMarked ? "" : row.kind == ConfigurationRow::Kind::Problem ? " class=\"differs\"" : " class=\"envdiffers\"";
+                const std::string text = CellText(row, *pConfiguration);
                 // With many records, a cell as the baseline's says so, and long paths stand once.
                 const json* pBaseline = ConfigurationOf(*records[0].pRecord, configuration.first);
-                if (records.size() > 2 && iRecord > 0 && pBaseline && text == row.pfnText(pBaseline, row.field)) {
+                if (records.size() > 2 && iRecord > 0 && pBaseline && text == CellText(row, *pBaseline)) {
                     html += "<td class=\"same\" title=\"" + HtmlEscape(text) + "\">= A</td>";
                     continue;
                 }
