@@ -43,7 +43,9 @@ UINT HandleBits(HBITMAP hbm)
 
 void ReportImage(HWND hwnd, CListViewWrapper* pListView)
 {
-    WCHAR szImage[MAX_PATH] = {};
+    // One character more than the control is offered: a control that fills all of them, or
+    // leaves the text unterminated, still gives a text that ends inside the buffer.
+    WCHAR szImage[MAX_PATH + 1] = {};
     LVBKIMAGEW image = {};
     image.pszImage = szImage;
     image.cchImageMax = MAX_PATH;

@@ -432,6 +432,18 @@ TEST_F(Dispatcher, ImageQueryStartsWithAZeroedBufferAndShowsFiveLines)
                   L"yOffsetPercent = 200",
                   1408);
 
+    // A control that fills every character it was offered and leaves no terminator: the report
+    // shows those characters and nothing that lies beyond them.
+    m_boxes.Clear();
+    m_fake.m_fill = [](LVBKIMAGEW* pImage) {
+        pImage->ulFlags = LVBKIF_SOURCE_URL;
+        wmemset(pImage->pszImage, L'u', pImage->cchImageMax);
+    };
+    Command(1408);
+    ExpectOneInfo(L"ulFlags = 0x00000002\nhbm = 0x00000000\npszImage -> " + std::wstring(MAX_PATH, L'u') +
+                      L"\nxOffsetPercent = 0\nyOffsetPercent = 0",
+                  1408);
+
     m_boxes.Clear();
     m_fake.m_hrAnswer = E_FAIL;
     Command(1408);
