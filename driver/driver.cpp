@@ -372,7 +372,8 @@ Program::~Program()
     Kill();
 }
 
-bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError)
+bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError,
+                    const BeforeResume& beforeResume)
 {
     const std::wstring line = BuildCommandLine(exe, args);
     STARTUPINFOW si = {};
@@ -394,6 +395,13 @@ bool Program::Start(const std::wstring& exe, const std::vector<std::wstring>& ar
             CloseHandle(m_hJob);
             m_hJob = nullptr;
         }
+    }
+    std::string why;
+    if (beforeResume && !beforeResume(m_pi, &why)) {
+        if (pError)
+            *pError = why;
+        Kill();
+        return false;
     }
     ResumeThread(m_pi.hThread);
     return true;

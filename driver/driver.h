@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,12 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // Runs on the started process before its first instruction; false (with the reason) ends it.
+    using BeforeResume = std::function<bool(const PROCESS_INFORMATION& pi, std::string* pError)>;
+
     // Starts exe (a Windows path) with the arguments quoted into a real command line.
-    bool Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError);
+    bool Start(const std::wstring& exe, const std::vector<std::wstring>& args, std::string* pError,
+               const BeforeResume& beforeResume = nullptr);
     DWORD ProcessId() const { return m_pi.dwProcessId; }
     HANDLE ProcessHandle() const { return m_pi.hProcess; }
     DWORD ThreadId() const { return m_pi.dwThreadId; }

@@ -86,10 +86,10 @@ public:
     {
     }
 
-    void Start(const std::vector<std::wstring>& args)
+    void Start(const std::vector<std::wstring>& args, const Program::BeforeResume& beforeResume)
     {
         std::string error;
-        ASSERT_TRUE(m_program.Start(m_exe, args, &error)) << error;
+        ASSERT_TRUE(m_program.Start(m_exe, args, &error, beforeResume)) << error;
     }
 
     void Play(const Step& step);
@@ -127,7 +127,9 @@ void Player::ExpectMessageBox(const std::wstring& text, Icon icon, Owner owner)
     m_program.WaitForIdle(50);
     const MessageBoxInfo box = ReadMessageBox(hwnd);
     EXPECT_EQ(Quote(c_szTitle), Quote(box.caption));
-    EXPECT_EQ(Quote(text), Quote(box.text));
+    if (!SameBoxText(text, box.text)) {
+        EXPECT_EQ(Quote(text), Quote(box.text));
+    }
     EXPECT_STREQ(IconName(icon), IconName(box.icon));
     HWND hwndOwner = nullptr;
     if (owner == Owner::Main)
@@ -143,7 +145,7 @@ void Player::Play(const Step& step)
 {
     switch (step.kind) {
     case Step::Kind::MainWindow:
-        if (!m_config.fMessages) {
+        if (!m_config.fMessages && !m_config.fInterfaceOffered) {
             // Wine's control hands out no IListView: the program says so and goes on by message.
             HWND hwndBox = m_program.WaitForMessageBox();
             ASSERT_TRUE(hwndBox) << "no warning about the missing IListView";
@@ -474,14 +476,38 @@ std::string Configuration::Name() const
     return std::string(fManifest ? "Manifest" : "NoManifest") + (fMessages ? "Messages" : "Interface");
 }
 
+bool SameBoxText(const std::wstring& expected, const std::wstring& actual)
+{
+    static const std::wstring c_handle = L"{handle}";
+    constexpr size_t c_cchHandle = 8;
+    size_t iExpected = 0;
+    size_t iActual = 0;
+    for (;;) {
+        const size_t next = expected.find(c_handle, iExpected);
+        const size_t cchPlain = (next == std::wstring::npos ? expected.size() : next) - iExpected;
+        if (actual.compare(iActual, cchPlain, expected, iExpected, cchPlain) != 0)
+            return false;
+        iExpected += cchPlain;
+        iActual += cchPlain;
+        if (next == std::wstring::npos)
+            return iActual == actual.size();
+        const std::wstring digits = actual.substr(iActual, c_cchHandle);
+        if (digits.size() != c_cchHandle || digits.find_first_not_of(L"0123456789ABCDEF") != std::wstring::npos ||
+            digits == L"00000000")
+            return false;
+        iExpected += c_handle.size();
+        iActual += c_cchHandle;
+    }
+}
+
 void RunScenario(const std::wstring& exe, const Configuration& config, const Scenario& scenario,
-                 const TestFiles& files)
+                 const TestFiles& files, const Program::BeforeResume& beforeResume)
 {
     std::vector<std::wstring> args = config.Args();
     args.insert(args.end(), scenario.args.begin(), scenario.args.end());
     SCOPED_TRACE("command line: " + Narrow(BuildCommandLine(exe, args)));
     Player player(exe, config, files);
-    player.Start(args);
+    player.Start(args, beforeResume);
     if (testing::Test::HasFatalFailure())
         return;
     for (size_t i = 0; i < scenario.steps.size(); ++i) {

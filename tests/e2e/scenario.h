@@ -94,6 +94,8 @@ struct Scenario {
 struct Configuration {
     bool fManifest;
     bool fMessages;
+    // The control hands out IListView (the list-view double), so /messages:off shows no warning.
+    bool fInterfaceOffered = false;
     std::vector<std::wstring> Args() const;
     std::string Name() const;
 };
@@ -112,8 +114,13 @@ struct TestFiles {
 };
 
 // Plays the steps; a failed expectation is a gtest failure and ends the case. The program
-// is ended by its handle if it is still running at the end.
+// is ended by its handle if it is still running at the end. beforeResume runs on the started
+// program before its first instruction.
 void RunScenario(const std::wstring& exe, const Configuration& config, const Scenario& scenario,
-                 const TestFiles& files);
+                 const TestFiles& files, const Program::BeforeResume& beforeResume = nullptr);
+
+// "{handle}" in an expected box text stands for a handle of the program's own, whose value the
+// test cannot know: eight hexadecimal digits, not all of them zero.
+bool SameBoxText(const std::wstring& expected, const std::wstring& actual);
 
 }  // namespace e2e
