@@ -57,8 +57,9 @@ HWND ListViewOf(HWND hwndMain)
 
 class ConfigurationRunner {
 public:
-    ConfigurationRunner(const std::wstring& outFolder, std::set<std::string>* pPicturesWritten)
-        : m_outFolder(outFolder), m_pPicturesWritten(pPicturesWritten)
+    ConfigurationRunner(const std::wstring& outFolder, std::set<std::string>* pPicturesWritten,
+                        const e2e::Program::BeforeResume& beforeResume)
+        : m_outFolder(outFolder), m_pPicturesWritten(pPicturesWritten), m_beforeResume(beforeResume)
     {
     }
 
@@ -92,6 +93,7 @@ private:
 
     const std::wstring& m_outFolder;
     std::set<std::string>* m_pPicturesWritten;
+    const e2e::Program::BeforeResume& m_beforeResume;
     e2e::Program m_program;
     bool m_fRunning = false;
     std::string m_ending;  // why the program stopped before the end, once it has
@@ -138,7 +140,7 @@ bool ConfigurationRunner::AnswerBox(HWND hwndBox, json* pStep, std::string* pPro
 bool ConfigurationRunner::StartProgram(const std::wstring& exe, const Configuration& config, json* pStep)
 {
     std::string problem;
-    if (!m_program.Start(exe, config.options, &problem)) {
+    if (!m_program.Start(exe, config.options, &problem, m_beforeResume)) {
         (*pStep)["problem"] = problem;
         return false;
     }
@@ -456,7 +458,8 @@ void RemoveOldPictures(const std::wstring& folder)
 
 }  // namespace
 
-bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError)
+bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError,
+             const e2e::Program::BeforeResume& beforeResume)
 {
     if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
         *pError = L"no program to tour at " + exe;
@@ -494,7 +497,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
         for (const std::wstring& option : config.options)
             configuration["options"].push_back(Narrow(option));
         configuration["environment"] = ReadEnvironment(config.fManifest);
-        ConfigurationRunner runner(outFolder, &picturesWritten);
+        ConfigurationRunner runner(outFolder, &picturesWritten, beforeResume);
         for (const Step& step : steps) {
             std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());
             std::fflush(stdout);

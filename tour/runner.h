@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "driver/driver.h"
+
 namespace tour {
 
 // The record's format number. A reader takes every format from the oldest on; format 1 has no
@@ -21,6 +23,8 @@ struct TourResult {
 // exe and outFolder are Windows paths; outFolder must exist. Writes outFolder\record.json and
 // outFolder\pictures\*.png and prints a line per step. False (with pError) only when nothing
 // useful could be written; a step that fails is recorded as a problem instead.
-bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError);
+// beforeResume runs on each started program before its first instruction.
+bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError,
+             const e2e::Program::BeforeResume& beforeResume = nullptr);
 
 }  // namespace tour

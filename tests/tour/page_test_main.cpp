@@ -25,6 +25,10 @@ int wmain(int argc, wchar_t** argv)
             g_tourPaths.tourExe = value(L"--tour-exe=");
         else if (arg.rfind(L"--work=", 0) == 0)
             g_tourPaths.work = value(L"--work=");
+        else if (arg.rfind(L"--double-a=", 0) == 0)
+            g_tourPaths.doubleA = value(L"--double-a=");
+        else if (arg.rfind(L"--double-b=", 0) == 0)
+            g_tourPaths.doubleB = value(L"--double-b=");
     }
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;

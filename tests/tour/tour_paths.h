@@ -8,6 +8,8 @@ struct TourPaths {
     std::wstring reference;  // folder of the kept reference record
     std::wstring tourExe;    // tarnwell-tour.exe
     std::wstring work;       // emptied and filled by the tests
+    std::wstring doubleA;    // folders of two tour runs against the list-view double
+    std::wstring doubleB;
 };
 
 extern TourPaths g_tourPaths;
