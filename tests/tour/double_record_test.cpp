@@ -14,6 +14,7 @@
 #include "text_file.h"
 #include "tour/answer.h"
 #include "tour/compare.h"
+#include "tour/compare_command.h"
 #include "tour/record_read.h"
 #include "tour_paths.h"
 
