@@ -141,10 +141,14 @@ TEST_F(DoubleRecord, AgainstWineDiffersExactlyAtTheStepsThatAnswerOtherwise)
             found.insert(step.configKey + " / " + step.stepKey);
     }
     EXPECT_EQ(expected, found);
-    // The page of that comparison, for the browser's check.
+    // The pages of that comparison and of all three records, for the browser's check.
+    const std::wstring three = g_tourPaths.work + L"\\three";
     CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
-    EXPECT_EQ(1, RunComparison(g_tourPaths.record, g_tourPaths.doubleA, g_tourPaths.work));
+    CreateDirectoryW(three.c_str(), nullptr);
+    EXPECT_EQ(1, RunComparison({g_tourPaths.record, g_tourPaths.doubleA}, g_tourPaths.work));
+    EXPECT_EQ(1, RunComparison({g_tourPaths.record, g_tourPaths.doubleA, g_tourPaths.doubleB}, three));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((g_tourPaths.work + L"\\compare.html").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((three + L"\\compare.html").c_str()));
 }
 
 }  // namespace
