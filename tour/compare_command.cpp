@@ -10,6 +10,7 @@
 #include "tour/compare_page.h"
 #include "tour/compare_sections.h"
 #include "tour/html.h"
+#include "tour/options.h"
 #include "tour/record_read.h"
 
 namespace {
@@ -102,9 +103,9 @@ int Unusable(const std::wstring& error, const std::wstring& outFolder)
 
 int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder)
 {
-    if (args.size() < 2 || args.size() > c_cCompareRecordsMax)
-        return Unusable(L"/compare takes 2 to " + std::to_wstring(c_cCompareRecordsMax) + L" records, not " +
-                            std::to_wstring(args.size()),
+    if (args.size() < 2 || args.size() > tour::c_cCompareRecordsMax)
+        return Unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) +
+                            L" records, not " + std::to_wstring(args.size()),
                         outFolder);
     std::vector<json> loaded(args.size());
     std::vector<ComparedRecord> records;

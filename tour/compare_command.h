@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-// Up to this many records on one page.
-constexpr size_t c_cCompareRecordsMax = 16;
-
 // Each argument names a record file or its folder; the first is the baseline. Writes
 // outFolder\compare.html and prints a summary; returns 0 when every record answers and draws as
 // the baseline, 1 when an answer differs or a step or configuration is in one record only, 3

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "tour/compare_command.h"
 #include "tour/same_name.h"
 #include "tour/version.h"
 

@@ -6,6 +6,9 @@
 
 namespace tour {
 
+// /compare takes up to this many records, for one page.
+constexpr size_t c_cCompareRecordsMax = 16;
+
 struct TourOptions {
     bool fHelp = false;
     std::wstring exe;        // empty: tarnwell.exe beside the tour
