@@ -65,16 +65,6 @@ protected:
         return none;
     }
 
-public:
-    // One pixel of the step's picture in B changed, file and hash.
-    void ChangePixel(json* pStep)
-    {
-        std::vector<uint32_t> pixels = PicturePixels(*pStep);
-        pixels[5] ^= 0x00FF00;
-        ASSERT_TRUE(ReplacePicture(pStep, FolderB(), 8, 6, pixels));
-    }
-
-protected:
     TestFolder m_folder;
     json m_a, m_b;
     Comparison m_comparison;
@@ -197,49 +187,58 @@ void GiveEnvironments(json* pRecord)
         configuration["environment"] = Environment();
 }
 
+// One pixel of the step's picture changed, in the file under folder and in its hash.
+void ChangePixel(json* pStep, const std::wstring& folder)
+{
+    std::vector<uint32_t> pixels = PicturePixels(*pStep);
+    pixels[5] ^= 0x00FF00;
+    EXPECT_TRUE(ReplacePicture(pStep, folder, 8, 6, pixels));
+}
+
 TEST_F(CompareTest, TheOutcomeIsOneForAnyAnswerThreeForPicturesAloneZeroOtherwise)
 {
-    const json base = m_b;
+    // Each case changes its own copy of B (and of A where both need environments).
     const struct {
         const char* pszName;
-        std::function<void(CompareTest*, json&)> change;
+        std::function<void(json& a, json& b, const std::wstring& folderB)> change;
         int nOutcome;
     } cases[] = {
-        {"a copy", [](CompareTest*, json&) {}, 0},
-        {"platform and program", [](CompareTest*, json& b) { b["platform"]["wine"] = "9.0"; b["program"]["size"] = 1; }, 0},
-        {"COMCTL32 version and path", [](CompareTest*, json& b) {
+        {"a copy", [](json&, json&, const std::wstring&) {}, 0},
+        {"platform and program", [](json&, json& b, const std::wstring&) {
+             b["platform"]["wine"] = "9.0";
+             b["program"]["size"] = 1; }, 0},
+        {"COMCTL32 version and path", [](json&, json& b, const std::wstring&) {
              b["configurations"][0]["comctl32"] = "5.81.4968.2500";
              b["configurations"][0]["comctl32_path"] = "C:\\windows\\system32\\comctl32.dll"; }, 0},
-        {"one picture", [](CompareTest* t, json& b) { t->ChangePixel(&StepOf(b, 1, 1)); }, 3},
-        {"a box text", [](CompareTest*, json& b) { StepOf(b, 0, 1)["boxes"][0]["text"] = "other"; }, 1},
-        {"a box text and a picture", [](CompareTest* t, json& b) {
+        {"one picture", [](json&, json& b, const std::wstring& folder) { ChangePixel(&StepOf(b, 1, 1), folder); }, 3},
+        {"a box text", [](json&, json& b, const std::wstring&) { StepOf(b, 0, 1)["boxes"][0]["text"] = "other"; }, 1},
+        {"a box text and a picture", [](json&, json& b, const std::wstring& folder) {
              StepOf(b, 0, 1)["boxes"][0]["text"] = "other";
-             t->ChangePixel(&StepOf(b, 1, 1)); }, 1},
-        {"a step's problem", [](CompareTest*, json& b) { StepOf(b, 1, 2)["problem"] = "the dialog did not show"; }, 1},
-        {"a configuration's problem", [](CompareTest*, json& b) {
+             ChangePixel(&StepOf(b, 1, 1), folder); }, 1},
+        {"a step's problem", [](json&, json& b, const std::wstring&) {
+             StepOf(b, 1, 2)["problem"] = "the dialog did not show"; }, 1},
+        {"a configuration's problem", [](json&, json& b, const std::wstring&) {
              b["configurations"][1]["problem"] = "the program ended with exit code 7"; }, 1},
-        {"a step in A only", [](CompareTest*, json& b) { b["configurations"][0]["steps"].erase(2); }, 1},
-        {"a configuration without steps in B only", [](CompareTest*, json& b) {
+        {"a step in A only", [](json&, json& b, const std::wstring&) { b["configurations"][0]["steps"].erase(2); }, 1},
+        {"a configuration without steps in B only", [](json&, json& b, const std::wstring&) {
              b["configurations"].push_back({{"key", "three"}, {"title", "three"}, {"options", json::array()},
                                             {"comctl32", nullptr}, {"steps", json::array()}}); }, 1},
-        {"environments alone", [](CompareTest*, json& b) {
+        {"environments alone", [](json& a, json& b, const std::wstring&) {
+             GiveEnvironments(&a);
              GiveEnvironments(&b);
              b["configurations"][0]["environment"]["dpiX"] = 120; }, 0},
-        {"environments and a picture", [](CompareTest* t, json& b) {
+        {"environments and a picture", [](json& a, json& b, const std::wstring& folder) {
+             GiveEnvironments(&a);
              GiveEnvironments(&b);
              b["configurations"][0]["environment"]["fontSmoothing"] = false;
-             t->ChangePixel(&StepOf(b, 0, 2)); }, 3},
+             ChangePixel(&StepOf(b, 0, 2), folder); }, 3},
     };
     for (const auto& c : cases) {
-        m_b = base;
-        ASSERT_TRUE(SaveRecord(m_b, FolderB()));
-        c.change(this, m_b);
-        EXPECT_EQ(ComparisonOutcome(CompareRecords(m_a, FolderA(), m_b, FolderB())), c.nOutcome) << c.pszName;
-        // The picture files of B back as they were for the next case.
-        for (int iConfig = 0; iConfig < 2; ++iConfig) {
-            for (int iStep = 0; iStep < 3; ++iStep)
-                ASSERT_TRUE(ReplacePicture(&StepOf(m_a, iConfig, iStep), FolderB(), 8, 6, PicturePixels(StepOf(m_a, iConfig, iStep))));
-        }
+        const std::wstring folderB = m_folder.File(L"b " + Widen(c.pszName));
+        json a = m_a, b = m_b;
+        ASSERT_TRUE(SaveRecord(b, folderB));
+        c.change(a, b, folderB);
+        EXPECT_EQ(ComparisonOutcome(CompareRecords(a, FolderA(), b, folderB)), c.nOutcome) << c.pszName;
     }
 }
 
