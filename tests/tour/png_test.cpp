@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/test_files.h"
+#include "reference_sha256.h"
 #include "tour/png.h"
 
 namespace {
@@ -81,23 +82,8 @@ TEST(PixelHash, IsSha256OverSizeAndPixels)
 {
     // 1x1, pixel 0: the bytes 01 00 00 00 01 00 00 00 00 00 00 00, hashed here by another route
     // (the CryptoAPI) so that the documented layout is what PixelHash hashes.
-    const BYTE bytes[] = {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    HCRYPTPROV hProv = 0;
-    ASSERT_TRUE(CryptAcquireContextW(&hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT));
-    HCRYPTHASH hHash = 0;
-    ASSERT_TRUE(CryptCreateHash(hProv, CALG_SHA_256, 0, 0, &hHash));
-    ASSERT_TRUE(CryptHashData(hHash, bytes, sizeof(bytes), 0));
-    BYTE digest[32];
-    DWORD cb = sizeof(digest);
-    ASSERT_TRUE(CryptGetHashParam(hHash, HP_HASHVAL, digest, &cb, 0));
-    CryptDestroyHash(hHash);
-    CryptReleaseContext(hProv, 0);
-    std::string expected;
-    for (BYTE b : digest) {
-        static const char c_szHex[] = "0123456789abcdef";
-        expected += c_szHex[b >> 4];
-        expected += c_szHex[b & 15];
-    }
+    const std::string expected = ReferenceSha256({1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(expected.size(), 64u);
     EXPECT_EQ(expected, PixelHash(1, 1, {0}));
 }
 

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "driver/texts.h"
+#include "reference_sha256.h"
 #include "res/resource.h"
 #include "text_file.h"
 #include "tour/file_identity.h"
@@ -190,6 +191,8 @@ TEST_F(TourRecord, EveryPictureDecodesAtTheListViewsClientSize)
             EXPECT_EQ(cx, picture["width"]);
             EXPECT_EQ(cy, picture["height"]);
             EXPECT_EQ(PixelHash(cx, cy, pixels), picture["hash"]);
+            // By another route too, so that a fault in the tour's own hashing shows here.
+            EXPECT_EQ(ReferencePixelHash(cx, cy, pixels), picture["hash"]);
         }
     }
 }
