@@ -95,6 +95,9 @@ int wmain(int argc, wchar_t** argv)
                                    : Tour(options, outFolder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());
+        // A comparison that could not be made is no difference between the records.
+        if (options.fCompare)
+            nResult = 2;
     }
     CoUninitialize();
     return nResult;
