@@ -185,9 +185,12 @@ TEST_F(HostileRecord, ARecordAtEveryLimitIsRead)
     const std::string text = WithRaw(
         [](json& r) {
             json& configurations = r["configurations"];
+            // The configurations past the reference's hold a step each: only the count is at its limit.
             for (size_t i = configurations.size(); i < tour::c_cConfigurationsMax; ++i) {
                 configurations.push_back(configurations[i % 4]);
                 configurations.back()["key"] = "more-" + std::to_string(i);
+                configurations.back()["steps"].erase(configurations.back()["steps"].begin() + 1,
+                                                     configurations.back()["steps"].end());
             }
             json& steps = configurations[1]["steps"];
             for (size_t i = steps.size(); i < tour::c_cStepsMax; ++i) {
