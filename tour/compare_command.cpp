@@ -115,6 +115,12 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
             return Unusable(error, outFolder);
         records.push_back({&loaded[i], path, RecordFolder(path)});
     }
+    std::vector<const json*> pointers;
+    for (const json& record : loaded)
+        pointers.push_back(&record);
+    std::wstring togetherError;
+    if (!RecordsFitTogether(pointers, &togetherError))
+        return Unusable(togetherError, outFolder);
     std::vector<Comparison> comparisons;
     try {
         comparisons = CompareWithBaseline(records);

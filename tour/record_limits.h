@@ -6,13 +6,17 @@
 
 namespace tour {
 
-constexpr long long c_cbRecordMax = 4LL * 1024 * 1024;  // record.json
+constexpr long long c_cbRecordMax = 2LL * 1024 * 1024;  // record.json
 constexpr int c_nNestingMax = 16;                       // objects and arrays inside each other
 constexpr size_t c_cbTextMax = 4096;                    // any text or name, in UTF-8 bytes
 constexpr size_t c_cValuesMax = 250000;                 // values of any kind, objects and arrays too
 constexpr size_t c_cConfigurationsMax = 16;
 constexpr size_t c_cStepsMax = 128;                     // per configuration
 constexpr size_t c_cItemsMax = 16;                      // boxes, commands, entries per step; options
+// All the records of one comparison together: its page has a row per step key and a column
+// per configuration and record.
+constexpr size_t c_cConfigurationsTogetherMax = 16;     // configuration keys
+constexpr size_t c_cStepKeysTogetherMax = 256;
 constexpr unsigned c_cxyPictureMax = 4096;              // a picture's width and its height
 constexpr long long c_cbPictureMax = 16LL * 1024 * 1024;  // a picture's PNG file
 

@@ -352,6 +352,28 @@ std::string FormatText(const json& format)
 
 }  // namespace
 
+bool RecordsFitTogether(const std::vector<const json*>& records, std::wstring* pError)
+{
+    std::set<std::string> configurations, steps;
+    for (const json* pRecord : records) {
+        for (const json& configuration : pRecord->at("configurations")) {
+            configurations.insert(configuration.at("key").get<std::string>());
+            for (const json& step : configuration.at("steps"))
+                steps.insert(step.at("key").get<std::string>());
+        }
+    }
+    const auto fail = [pError](size_t c, const wchar_t* pszWhat, size_t cMax) {
+        *pError = L"the records hold " + std::to_wstring(c) + L" " + pszWhat +
+                  L" between them; one comparison takes at most " + std::to_wstring(cMax);
+        return false;
+    };
+    if (configurations.size() > tour::c_cConfigurationsTogetherMax)
+        return fail(configurations.size(), L"configurations", tour::c_cConfigurationsTogetherMax);
+    if (steps.size() > tour::c_cStepKeysTogetherMax)
+        return fail(steps.size(), L"steps of different keys", tour::c_cStepKeysTogetherMax);
+    return true;
+}
+
 std::wstring RecordFolder(const std::wstring& recordPath)
 {
     const size_t iSlash = recordPath.find_last_of(L"\\/");

@@ -2,6 +2,7 @@
 // against the format before anyone relies on a field.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,11 @@
 // *pError says what is wrong and names the file; nothing else is touched.
 bool LoadRecord(const std::wstring& argFileOrFolder, nlohmann::json* pRecord, std::wstring* pRecordPath,
                 std::wstring* pError);
+
+// Whether loaded records fit on one comparison page together: their configuration keys and
+// step keys, each counted once across all of them, within the bounds of record_limits.h.
+// On failure *pError says which bound.
+bool RecordsFitTogether(const std::vector<const nlohmann::json*>& records, std::wstring* pError);
 
 // The folder a record's picture paths are relative to.
 std::wstring RecordFolder(const std::wstring& recordPath);

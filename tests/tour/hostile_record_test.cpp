@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "common/test_files.h"
@@ -152,14 +153,15 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
          }),
          "configurations[2].steps has 129 entries; a record holds at most 128"},
         {"17 boxes", With(boxes(17)), "configurations[0].steps[0].boxes has 17 entries; a record holds at most 16"},
-        {"100,000 boxes", With(boxes(100000)), "holds more than 250000 values"},
+        {"100,000 boxes", With(boxes(100000)), "is too large to be a record"},
         {"17 commands",
          With([](json& r) { FirstStep(r)["commands"] = json(std::vector<json>(17, {{"id", 1}, {"menu", "m"}})); }),
          "configurations[0].steps[0].commands has 17 entries"},
         {"a picture of 12000 x 12000",
          With([](json& r) { FirstStep(r)["picture"]["width"] = 12000, FirstStep(r)["picture"]["height"] = 12000; }),
          "configurations[0].steps[0].picture is larger than 4096 x 4096 pixels"},
-        {"larger than 4 MB", m_reference.dump() + std::string(4 * 1024 * 1024, ' '), "is too large to be a record"},
+        {"larger than 2 MB", m_reference.dump() + std::string(static_cast<size_t>(tour::c_cbRecordMax), ' '),
+         "is too large to be a record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -214,34 +216,107 @@ TEST_F(HostileRecord, ARecordAtEveryLimitIsRead)
     EXPECT_TRUE(Exists(out + L"\\compare.html"));
 }
 
-// A Unix symbolic link, made by the system's own ln: Wine makes none through the Windows API.
-bool MakeUnixLink(const std::wstring& link, const std::wstring& target)
+// Records that each fit but together would make a page of a row per step key and a column per
+// configuration and record beyond any use.
+TEST_F(HostileRecord, RecordsThatTogetherPassTheComparisonsBoundsEndWithTwo)
+{
+    const auto renamed = [](const char* pszPrefix, bool fSteps, size_t cConfigurations) {
+        return [=](json& r) {
+            json& configurations = r["configurations"];
+            for (size_t i = configurations.size(); i < cConfigurations; ++i) {
+                configurations.push_back(configurations[i % 4]);
+                configurations.back()["key"] = "more-" + std::to_string(i);
+            }
+            for (size_t i = 0; i < configurations.size(); ++i) {
+                json& configuration = configurations[i];
+                if (!fSteps) {
+                    configuration["key"] = pszPrefix + std::to_string(i);
+                    continue;
+                }
+                for (json& step : configuration["steps"])
+                    step["key"] = pszPrefix + std::to_string(i) + "-" + step["key"].get<std::string>();
+            }
+        };
+    };
+    const struct {
+        const char* pszName;
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"13 other configurations", With(renamed("other-", false, 13)),
+         "the records hold 17 configurations between them; one comparison takes at most 16"},
+        {"other steps in 7 configurations", With(renamed("s", true, 7)),
+         "the records hold 280 steps of different keys between them; one comparison takes at most 256"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::wstring folder = RecordFolderWith(L"together", c.text);
+        json record;
+        std::wstring path, error;
+        ASSERT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error);
+        const std::wstring out = m_folder.File(L"out");
+        EXPECT_EQ(RunComparison({g_tourPaths.reference, folder}, out), 2);
+        EXPECT_FALSE(Exists(out));
+        const json reference = m_reference;
+        std::wstring together;
+        EXPECT_FALSE(RecordsFitTogether({&reference, &record}, &together));
+        EXPECT_EQ(Narrow(together), c.why);
+        EXPECT_TRUE(RecordsFitTogether({&record}, &together)) << Narrow(together);
+    }
+}
+
+// Runs one of the system's own Unix programs, as Wine starts them; Wine hands out no handle that
+// waits for a Unix process, so the caller waits for what the program does.
+bool RunUnixProgram(const wchar_t* pszProgram, const wchar_t* pszOptions, const std::vector<std::wstring>& paths)
 {
     using PfnUnixName = char*(__cdecl*)(const WCHAR*);
-    const auto pfnUnixName =
-        reinterpret_cast<PfnUnixName>(reinterpret_cast<void*>(
+    const auto pfnUnixName = reinterpret_cast<PfnUnixName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!pfnUnixName)
         return false;
-    const auto unix = [pfnUnixName](const std::wstring& path) {
+    std::wstring line = std::wstring(L"/bin/") + pszProgram + L" " + pszOptions;
+    for (const std::wstring& path : paths) {
         char* psz = pfnUnixName(path.c_str());
-        const std::string name = psz ? psz : "";
+        line += L" \"" + Widen(psz ? psz : "") + L"\"";
         HeapFree(GetProcessHeap(), 0, psz);
-        return Widen(name);
-    };
-    std::wstring line = L"/bin/ln -s \"" + unix(target) + L"\" \"" + unix(link) + L"\"";
+    }
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\ln", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    // Wine hands out no handle that waits for a Unix process: wait for the link instead.
+    return CreateProcessW((std::wstring(L"Z:\\bin\\") + pszProgram).c_str(), &line[0], nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &si, &pi) != FALSE;
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
     for (ULONGLONG deadline = GetTickCount64() + 10000; GetTickCount64() < deadline; Sleep(20)) {
-        if (Exists(link))
+        if (done())
             return true;
     }
     return false;
 }
+
+// A Unix symbolic link, made by the system's ln (Wine makes none through the Windows API) and
+// removed again by its rm, before the test's folder is: removing the folder would follow it.
+class CUnixLink {
+public:
+    CUnixLink(const std::wstring& link, const std::wstring& target) : m_link(link)
+    {
+        m_fMade = RunUnixProgram(L"ln", L"-s", {target, link}) && WaitUntil([&link] { return Exists(link); });
+    }
+    ~CUnixLink()
+    {
+        if (m_fMade && RunUnixProgram(L"rm", L"-f", {m_link}))
+            WaitUntil([this] { return !Exists(m_link); });
+    }
+    CUnixLink(const CUnixLink&) = delete;
+    CUnixLink& operator=(const CUnixLink&) = delete;
+    bool Made() const { return m_fMade; }
+
+private:
+    std::wstring m_link;
+    bool m_fMade = false;
+};
 
 // The smallest PNG that claims a size: signature, IHDR and IEND with their checksums.
 std::vector<BYTE> PngHeaderOnly(uint32_t cx, uint32_t cy)
@@ -290,6 +365,7 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
     ASSERT_TRUE(ReadPng(source, &cx, &cy, &pixels));
     std::vector<uint32_t> other = pixels;
     other[other.size() / 3] ^= 0x000100;
+    std::vector<std::unique_ptr<CUnixLink>> links;
 
     // Each row gives one step a picture file of its own (the tour shares one file among the steps
     // that show the same picture); all but the picture's bytes is the reference's.
@@ -306,12 +382,17 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
         // The very picture, but through a link to a file outside the folder, or a folder outside it.
         {"pictures/link.png",
          [&](const std::wstring& path) {
-             return CopyFileW(source.c_str(), (outside + L"\\same.png").c_str(), FALSE) &&
-                    MakeUnixLink(path, outside + L"\\same.png");
+             if (!CopyFileW(source.c_str(), (outside + L"\\same.png").c_str(), FALSE))
+                 return false;
+             links.push_back(std::make_unique<CUnixLink>(path, outside + L"\\same.png"));
+             return links.back()->Made();
          },
          "leaves the record's folder"},
         {"pictures/linked-folder/same.png",
-         [&](const std::wstring& path) { return MakeUnixLink(RecordFolder(path), outside); },
+         [&](const std::wstring& path) {
+             links.push_back(std::make_unique<CUnixLink>(RecordFolder(path), outside));
+             return links.back()->Made();
+         },
          "leaves the record's folder"},
         {"pictures/huge.png", [](const std::wstring& path) { return WriteFileBytes(path, PngHeaderOnly(12000, 12000)); },
          "is too large to compare (12000 x 12000 pixels; at most 4096 x 4096)"},
