@@ -42,6 +42,26 @@ bool SizeFits(int cx, int cy, size_t cPixels)
            static_cast<size_t>(cx) * static_cast<size_t>(cy) == cPixels;
 }
 
+// The frame's pixels as 0x00RRGGBB, its size already read and checked by the caller.
+bool CopyFramePixels(IWICImagingFactory* pFactory, IWICBitmapFrameDecode* pFrame, UINT cx, UINT cy,
+                     std::vector<uint32_t>* pPixels)
+{
+    ComPtr<IWICFormatConverter> converter;
+    if (FAILED(pFactory->CreateFormatConverter(converter.Out())) ||
+        FAILED(converter->Initialize(pFrame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+        return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy);
+    // 32bppBGR in memory is 0x??RRGGBB per little-endian word; the top byte is unused.
+    if (FAILED(converter->CopyPixels(nullptr, cx * 4, static_cast<UINT>(pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(pixels.data()))))
+        return false;
+    for (uint32_t& pixel : pixels)
+        pixel &= 0x00FFFFFF;
+    pPixels->swap(pixels);
+    return true;
+}
+
 }  // namespace
 
 bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels)
@@ -81,7 +101,6 @@ bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
     GUID container = {};
     UINT cx = 0;
     UINT cy = 0;
@@ -91,20 +110,10 @@ bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>
         FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
         FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)) ||
         !SizeFits(static_cast<int>(cx), static_cast<int>(cy), static_cast<size_t>(cx) * cy) ||
-        FAILED(factory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+        !CopyFramePixels(factory.Get(), frame.Get(), cx, cy, pPixels))
         return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy);
-    // 32bppBGR in memory is 0x??RRGGBB per little-endian word; the top byte is unused.
-    if (FAILED(converter->CopyPixels(nullptr, cx * 4, static_cast<UINT>(pixels.size() * 4),
-                                     reinterpret_cast<BYTE*>(pixels.data()))))
-        return false;
-    for (uint32_t& pixel : pixels)
-        pixel &= 0x00FFFFFF;
     *pcx = static_cast<int>(cx);
     *pcy = static_cast<int>(cy);
-    pPixels->swap(pixels);
     return true;
 }
 
@@ -146,7 +155,6 @@ bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pc
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
     GUID container = {};
     UINT cx = 0;
     UINT cy = 0;
@@ -158,18 +166,7 @@ bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pc
         FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
         FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)))
         return false;
-    if (cx != cxClaimed || cy != cyClaimed || FAILED(factory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
-        return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy);
-    if (FAILED(converter->CopyPixels(nullptr, cx * 4, static_cast<UINT>(pixels.size() * 4),
-                                     reinterpret_cast<BYTE*>(pixels.data()))))
-        return false;
-    for (uint32_t& pixel : pixels)
-        pixel &= 0x00FFFFFF;
-    pPixels->swap(pixels);
-    return true;
+    return cx == cxClaimed && cy == cyClaimed && CopyFramePixels(factory.Get(), frame.Get(), cx, cy, pPixels);
 }
 
 std::string PixelHash(int cx, int cy, const std::vector<uint32_t>& pixels)
