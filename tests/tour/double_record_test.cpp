@@ -72,9 +72,11 @@ TEST_F(DoubleRecord, CarriesTheSuccessAnswersAndTheMatrixShowsThem)
     } c_rgExpected[] = {
         {"start", "no box"},
         {"image-get", "flags 0x00000001, bitmap"},
+        {"image-get-tiled-offset", "flags 0x00000111, bitmap, offset 30,40"},
         {"bitmap-null", "no box"},
         {"image-clear", "no box"},
         {"url-set", "no box"},
+        {"image-get-url", "flags 0x00000002, URL"},
         {"url-null", "no box"},
         {"watermark-set", "no box"},
         {"watermark-get", "flags 0x30000000, bitmap"},
@@ -122,9 +124,10 @@ TEST_F(DoubleRecord, TwoRunsCompareAsTheSame)
 // warning at the start that Wine's control has no IListView.
 TEST_F(DoubleRecord, AgainstWineDiffersExactlyAtTheStepsThatAnswerOtherwise)
 {
-    const std::set<std::string> c_differing = {"image-get", "bitmap-null", "image-clear", "url-set",
-                                               "url-null", "watermark-set", "watermark-get", "watermark-clear",
-                                               "sortcolor-set", "sortcolor-get", "sortcolor-clear"};
+    const std::set<std::string> c_differing = {
+        "image-get",     "image-get-tiled-offset", "bitmap-null",   "image-clear",     "url-set",
+        "image-get-url", "url-null",               "watermark-set", "watermark-get",   "watermark-clear",
+        "sortcolor-set", "sortcolor-get",          "sortcolor-clear"};
     std::set<std::string> expected;
     for (const json& configuration : m_a["configurations"]) {
         const std::string key = configuration["key"].get<std::string>();
