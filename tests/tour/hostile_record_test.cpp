@@ -238,6 +238,10 @@ TEST_F(HostileRecord, RecordsThatTogetherPassTheComparisonsBoundsEndWithTwo)
             }
         };
     };
+    // As many configurations of steps with keys of their own as one record may hold: with the
+    // reference's steps beside them they pass the bound.
+    const size_t cSteps = m_reference["configurations"][0]["steps"].size();
+    const size_t cRenamed = tour::c_cStepKeysTogetherMax / cSteps;
     const struct {
         const char* pszName;
         std::string text;
@@ -245,8 +249,9 @@ TEST_F(HostileRecord, RecordsThatTogetherPassTheComparisonsBoundsEndWithTwo)
     } cases[] = {
         {"13 other configurations", With(renamed("other-", false, 13)),
          "the records hold 17 configurations between them; one comparison takes at most 16"},
-        {"other steps in 7 configurations", With(renamed("s", true, 7)),
-         "the records hold 280 steps of different keys between them; one comparison takes at most 256"},
+        {"other steps in as many configurations as fit", With(renamed("s", true, cRenamed)),
+         "the records hold " + std::to_string((cRenamed + 1) * cSteps) +
+             " steps of different keys between them; one comparison takes at most 256"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
