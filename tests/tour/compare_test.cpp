@@ -166,25 +166,12 @@ TEST_F(CompareTest, PlatformAndProgramAreNotAnswers)
     EXPECT_EQ(Differences(), std::set<std::string>());
 }
 
-
-// A rendering environment as a format-2 record holds it.
-json Environment()
-{
-    return {{"fontSmoothing", true},
-            {"fontSmoothingType", 1},
-            {"dpiX", 96},
-            {"dpiY", 96},
-            {"colourDepth", 24},
-            {"screen", {{"width", 1280}, {"height", 1024}}},
-            {"visualStyles", false},
-            {"listViewFont", {{"requestedFace", "MS Shell Dlg"}, {"requestedHeight", -11}, {"face", "Tahoma"}, {"height", 13}}}};
-}
-
+// A rendering environment on every configuration, as a format-2 record holds it.
 void GiveEnvironments(json* pRecord)
 {
     (*pRecord)["format"] = 2;
     for (json& configuration : (*pRecord)["configurations"])
-        configuration["environment"] = Environment();
+        configuration["environment"] = SampleEnvironment();
 }
 
 // One pixel of the step's picture changed, in the file under folder and in its hash.

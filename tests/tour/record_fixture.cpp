@@ -32,7 +32,7 @@ nlohmann::json SampleEnvironment()
             {"colourDepth", 24},
             {"screen", {{"width", 1280}, {"height", 1024}}},
             {"visualStyles", false},
-            {"listViewFont", {{"requestedFace", "Tahoma"}, {"requestedHeight", -11}, {"face", "Tahoma"}, {"height", 13}}}};
+            {"listViewFont", {{"requestedFace", "MS Shell Dlg"}, {"requestedHeight", -11}, {"face", "Tahoma"}, {"height", 13}}}};
 }
 
 nlohmann::json MakeRecord(int cConfigurations, int cSteps)
