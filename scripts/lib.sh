@@ -7,11 +7,38 @@ record_helper() {
     [ -z "${HELPER_RECORD:-}" ] || echo "$1 $2" >>"$HELPER_RECORD"
 }
 
+# A Wine session (its display, its Wine server and its programs) started while WINE_SESSION_CPU
+# names a CPU runs on that CPU alone. Wine's programs talk to its server and to the display
+# in round trips, one waiting for the other; on one CPU each hands over to the other without
+# waking a second CPU, which on virtual machines costs more than the work itself (docs/wine.md).
+WINE_SESSION_CPU=${WINE_SESSION_CPU:-}
+
+# session_pin: the words to put before a session's command (none without WINE_SESSION_CPU);
+# taskset execs the command, so a job started so has the command's own PID.
+session_pin() {
+    SESSION_PIN=()
+    [ -z "$WINE_SESSION_CPU" ] || SESSION_PIN=(taskset -c "$WINE_SESSION_CPU")
+}
+
+# allowed_cpus: the CPUs this shell may run on, one number a line.
+allowed_cpus() {
+    local list part parts
+    list=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+    IFS=, read -ra parts <<<"$list"
+    for part in "${parts[@]}"; do
+        case $part in
+            *-*) seq "${part%-*}" "${part#*-}" ;;
+            *) echo "$part" ;;
+        esac
+    done
+}
+
 # start_xvfb VAR: starts an Xvfb on a free display and stores its number in VAR (":N").
 start_xvfb() {
     local fifo_dir
     fifo_dir=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" >/dev/null 2>&1 &
+    session_pin
+    "${SESSION_PIN[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" >/dev/null 2>&1 &
     XVFB_PIDS+=("$!")
     record_helper xvfb "$!"
     local i
@@ -35,14 +62,16 @@ keep_wineserver() {
 
 # start_wineserver PREFIX: the persistent Wine server alone.
 start_wineserver() {
-    WINEPREFIX="$1" wineserver -p
+    session_pin
+    WINEPREFIX="$1" "${SESSION_PIN[@]}" wineserver -p
     WINESERVER_PREFIXES+=("$1")
     record_helper prefix "$1"
 }
 
 # warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver).
 warm_wineserver() {
-    WINEPREFIX="$1" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    session_pin
+    WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # The file that marks a finished prefix; its name changes whenever prepare-prefix makes prefixes
