@@ -128,8 +128,8 @@ stop_recorded_helpers() {
 # take_wine_slot DIR: takes a free Wine slot of scripts/test's, a file in DIR that sets
 # slot_display, slot_shared_prefix and slot_prefix, and sources it. The shell holds the slot
 # (a lock on its file, on descriptor 8) until it ends; whatever it runs should not inherit
-# descriptor 8, or the slot stays taken while that runs on. ctest runs no more entries at once
-# than there are slots, so a slot is free but for a moment after an entry has ended.
+# descriptor 8, or the slot stays taken while that runs on. ctest runs a few entries more than
+# there are slots (scripts/test), so an entry may wait here until another has ended.
 take_wine_slot() {
     local file
     while :; do
