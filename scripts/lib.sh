@@ -87,10 +87,13 @@ clone_prefix() {
     rm -rf "$dst" "$dst.part"
     # A prefix on another file system gets copies instead of links.
     cp -al "$src" "$dst.part" 2>/dev/null || { rm -rf "$dst.part"; cp -a "$src" "$dst.part"; }
-    (cd "$dst.part" && find . -type f ! \( -path './drive_c/windows/*' \( -iname '*.dll' -o -iname '*.exe' \
+    # The links of all other files are replaced by copies in one cp, not two programs a file.
+    local copy
+    copy=$(cd "$dst.part" && pwd)
+    (cd "$src" && find . -type f ! \( -path './drive_c/windows/*' \( -iname '*.dll' -o -iname '*.exe' \
         -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \
         -o -iname '*.ax' -o -iname '*.ds' -o -iname '*.ttf' -o -iname '*.fon' \) \) -print0 |
-        while IFS= read -r -d '' f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done)
+        xargs -0 -r cp -p --parents --remove-destination -t "$copy")
     mv "$dst.part" "$dst"
 }
 
