@@ -57,6 +57,7 @@ start_xvfb() {
 # first: the desktop process binds to the DISPLAY it starts with.
 keep_wineserver() {
     start_wineserver "$1"
+    hold_desktop "$1"
     warm_wineserver "$1"
 }
 
@@ -74,6 +75,24 @@ warm_wineserver() {
     WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# hold_desktop PREFIX: keeps the desktop of the server's display open until the server ends.
+# Wine closes a desktop about a second after its last program has gone, and the next program
+# brings up a new desktop process, started as its own child: a slot's entries come and go, so
+# each would meet a desktop just closing or just starting, owned by a program of another entry.
+# A program that waits for input is a user of the desktop while it lives: cmd reading a pipe
+# that nothing writes to (one the shell opens both ends of, so that no writer process is
+# needed), ended with the server's other programs.
+hold_desktop() {
+    local dir fd
+    dir=$(mktemp -d)
+    mkfifo "$dir/nothing"
+    exec {fd}<>"$dir/nothing"
+    rm -rf "$dir"
+    session_pin
+    WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd <&"$fd" >/dev/null 2>&1 &
+    exec {fd}<&-
+}
+
 # The file that marks a finished prefix; its name changes whenever prepare-prefix makes prefixes
 # otherwise, so that those made before are made again.
 prefix_stamp=.tarnwell-prefix-v2
@@ -82,8 +101,10 @@ prefix_stamp=.tarnwell-prefix-v2
 # second Wine server. The program files under drive_c/windows, which only ever get read, are
 # hard links; all else is copied, above all the registry, which Wine rewrites in place.
 clone_prefix() {
-    local src=$1 dst=$2
+    local src dst=$2
     [ -f "$dst/$prefix_stamp" ] && return 0
+    # The folder itself: cp -a would copy a link to it as a link, and the copies below would land in SRC.
+    src=$(cd "$1" && pwd -P)
     rm -rf "$dst" "$dst.part"
     # A prefix on another file system gets copies instead of links.
     cp -al "$src" "$dst.part" 2>/dev/null || { rm -rf "$dst.part"; cp -a "$src" "$dst.part"; }

@@ -5,7 +5,10 @@ set -euo pipefail
 set -m
 work=$(mktemp -d)
 started_jobs=()
-trap 'for pid in "${started_jobs[@]}"; do kill -- "-$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+# A check that uses scripts/lib.sh sources it first: its displays and servers are ended here too.
+trap 'for pid in "${started_jobs[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+      ! declare -F stop_helpers >/dev/null || stop_helpers
+      rm -rf "$work"' EXIT
 failures=0
 fail() {
     echo "FAIL: $*" >&2

@@ -4,8 +4,8 @@
 # on that CPU alone and is recorded under its own PID (so that ending the run ends it), and one
 # started without it keeps every CPU.
 #   session_cpu_test.sh SCRIPTS-DIR
-. "$(dirname "$0")/check.sh"
 . "$1/lib.sh"
+. "$(dirname "$0")/check.sh"
 
 mapfile -t all < <(allowed_cpus)
 [ "${#all[@]}" -eq "$(nproc)" ] || fail "allowed_cpus named ${#all[@]} CPUs where nproc answers $(nproc)"

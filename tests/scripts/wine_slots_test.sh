@@ -3,8 +3,8 @@
 # holders get different slots, a third waits while both are held and gets the slot that is
 # given back, and a slot is given back when its holder ends.
 #   wine_slots_test.sh SCRIPTS-DIR
-. "$(dirname "$0")/check.sh"
 . "$1/lib.sh"
+. "$(dirname "$0")/check.sh"
 
 mkdir "$work/slots"
 for k in 0 1; do
