@@ -34,6 +34,9 @@ struct Plan {
 
 Plan g_plan;
 
+const UINT c_uRegisterFailed = 0x10000;
+const UINT c_uCreateFailed = 0x20000;
+
 std::wstring Variable(LPCWSTR pszName)
 {
     WCHAR szValue[512];
@@ -226,12 +229,14 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"Tarnwell";
+    // A failure of its own is told apart from Wine's X driver, which ends a program that cannot
+    // open its display with exit code 1: the exit code carries the step and GetLastError.
     if (!RegisterClassW(&wc))
-        return 1;
+        return static_cast<int>(c_uRegisterFailed | GetLastError());
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Tarnwell", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                 640, 480, nullptr, LoadMenuW(hInstance, MAKEINTRESOURCEW(IDM_MAIN)), hInstance, nullptr);
     if (!hwnd)
-        return 1;
+        return static_cast<int>(c_uCreateFailed | GetLastError());
     ShowWindow(hwnd, SW_SHOW);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
