@@ -229,8 +229,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"Tarnwell";
-    // A failure of its own is told apart from Wine's X driver, which ends a program that cannot
-    // open its display with exit code 1: the exit code carries the step and GetLastError.
+    // Its own failures are told apart from any other end with exit code 1: the exit code
+    // carries the step and GetLastError (with no display to open, window creation fails with 0).
     if (!RegisterClassW(&wc))
         return static_cast<int>(c_uRegisterFailed | GetLastError());
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Tarnwell", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
