@@ -171,18 +171,25 @@ bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pc
 
 std::string PixelHash(int cx, int cy, const std::vector<uint32_t>& pixels)
 {
-    std::vector<BYTE> bytes;
-    bytes.reserve(8 + pixels.size() * 4);
-    auto put = [&bytes](uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+    // Written out a slice at a time: a byte at a time into one buffer of the whole picture
+    // took longer than the hash itself.
+    constexpr size_t c_cPixelsPerSlice = 4096;
+    BYTE slice[c_cPixelsPerSlice * 4];
+    const auto put = [](BYTE* pb, uint32_t value) {
+        pb[0] = static_cast<BYTE>(value);
+        pb[1] = static_cast<BYTE>(value >> 8);
+        pb[2] = static_cast<BYTE>(value >> 16);
+        pb[3] = static_cast<BYTE>(value >> 24);
     };
-    put(static_cast<uint32_t>(cx));
-    put(static_cast<uint32_t>(cy));
-    for (uint32_t pixel : pixels)
-        put(pixel & 0x00FFFFFF);
-
     CSha256 sha;
-    sha.Add(bytes.data(), bytes.size());
+    put(slice, static_cast<uint32_t>(cx));
+    put(slice + 4, static_cast<uint32_t>(cy));
+    sha.Add(slice, 8);
+    for (size_t first = 0; first < pixels.size(); first += c_cPixelsPerSlice) {
+        const size_t c = std::min(c_cPixelsPerSlice, pixels.size() - first);
+        for (size_t i = 0; i < c; ++i)
+            put(slice + 4 * i, pixels[first + i] & 0x00FFFFFF);
+        sha.Add(slice, 4 * c);
+    }
     return sha.Hex();
 }

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <set>
 #include <thread>
 
 #include "common/test_files.h"
@@ -13,8 +12,8 @@
 #include "driver/driver.h"
 #include "tour/file_identity.h"
 #include "tour/environment.h"
+#include "tour/picture_store.h"
 #include "tour/platform_info.h"
-#include "tour/png.h"
 #include "tour/program_end.h"
 #include "tour/same_name.h"
 #include "tour/steps.h"
@@ -57,9 +56,8 @@ HWND ListViewOf(HWND hwndMain)
 
 class ConfigurationRunner {
 public:
-    ConfigurationRunner(const std::wstring& outFolder, std::set<std::string>* pPicturesWritten,
-                        const e2e::Program::BeforeResume& beforeResume)
-        : m_outFolder(outFolder), m_pPicturesWritten(pPicturesWritten), m_beforeResume(beforeResume)
+    ConfigurationRunner(CPictureStore* pPictures, const e2e::Program::BeforeResume& beforeResume)
+        : m_pPictures(pPictures), m_beforeResume(beforeResume)
     {
     }
 
@@ -91,8 +89,7 @@ private:
     // (a crash, an exit), whose end is waited for: it tells what happened.
     bool EndedMeanwhile(bool fRefusedEarly, std::string* pProblem);
 
-    const std::wstring& m_outFolder;
-    std::set<std::string>* m_pPicturesWritten;
+    CPictureStore* m_pPictures;
     const e2e::Program::BeforeResume& m_beforeResume;
     e2e::Program m_program;
     bool m_fRunning = false;
@@ -324,19 +321,10 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
     std::vector<uint32_t> pixels(shown.size());
     for (size_t i = 0; i < shown.size(); ++i)
         pixels[i] = (GetRValue(shown[i]) << 16) | (GetGValue(shown[i]) << 8) | GetBValue(shown[i]);
-    const std::string hash = PixelHash(cx, cy, pixels);
-    if (hash.empty()) {
-        *pProblem = "the picture could not be hashed";
+    const std::string hash = m_pPictures->Keep(cx, cy, pixels, pProblem);
+    if (hash.empty())
         return nullptr;
-    }
     const std::string file = "pictures/" + hash + ".png";
-    if (!m_pPicturesWritten->count(hash)) {
-        if (!WritePng(m_outFolder + L"\\" + c_szPictures + L"\\" + Widen(hash) + L".png", cx, cy, pixels)) {
-            *pProblem = "the picture could not be written";
-            return nullptr;
-        }
-        m_pPicturesWritten->insert(hash);
-    }
     return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash}};
 }
 
@@ -487,7 +475,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                    {"tour", FileIdentity(ThisProgramPath())},
                    {"configurations", json::array()}};
     record["tour"]["version"] = TourVersion();
-    std::set<std::string> picturesWritten;
+    CPictureStore pictureStore(pictures);
     const size_t cTotal = steps.size() * configurations.size();
     size_t nDone = 0;
     int cProblems = 0;
@@ -497,7 +485,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
         for (const std::wstring& option : config.options)
             configuration["options"].push_back(Narrow(option));
         configuration["environment"] = ReadEnvironment(config.fManifest);
-        ConfigurationRunner runner(outFolder, &picturesWritten, beforeResume);
+        ConfigurationRunner runner(&pictureStore, beforeResume);
         for (const Step& step : steps) {
             std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());
             std::fflush(stdout);

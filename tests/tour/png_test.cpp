@@ -85,6 +85,14 @@ TEST(PixelHash, IsSha256OverSizeAndPixels)
     const std::string expected = ReferenceSha256({1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_EQ(expected.size(), 64u);
     EXPECT_EQ(expected, PixelHash(1, 1, {0}));
+    // Pictures that fill the hash's pieces exactly, leave the last one short, and span several,
+    // with every channel and the top byte in use.
+    for (int cx : {64, 97, 131}) {
+        std::vector<uint32_t> pixels = Pattern(cx, 128);
+        for (uint32_t& pixel : pixels)
+            pixel |= 0xA5000000u;
+        EXPECT_EQ(ReferencePixelHash(cx, 128, pixels), PixelHash(cx, 128, pixels)) << cx << "x128";
+    }
 }
 
 }  // namespace

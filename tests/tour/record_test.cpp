@@ -169,6 +169,14 @@ SIZE ListViewClientSize(const std::vector<std::wstring>& options)
 
 TEST_F(TourRecord, EveryPictureDecodesAtTheListViewsClientSize)
 {
+    struct ReadPicture {
+        bool fRead = false;
+        int cx = 0;
+        int cy = 0;
+        std::string hash;
+        std::string referenceHash;
+    };
+    std::map<std::string, ReadPicture> files;
     const std::vector<tour::Configuration>& configurations = tour::Configurations();
     for (size_t c = 0; c < configurations.size() && c < s_record["configurations"].size(); ++c) {
         SCOPED_TRACE(configurations[c].pszKey);
@@ -181,18 +189,25 @@ TEST_F(TourRecord, EveryPictureDecodesAtTheListViewsClientSize)
             const std::string file = picture["file"];
             ASSERT_EQ(0u, file.find("pictures/"));
             EXPECT_EQ(std::string::npos, file.find('\\'));
-            const std::wstring path = PicturePath(tour_test::RecordFolder(), file);
-            int cx = 0;
-            int cy = 0;
-            std::vector<uint32_t> pixels;
-            ASSERT_TRUE(ReadPng(path, &cx, &cy, &pixels)) << file;
-            EXPECT_EQ(client.cx, cx);
-            EXPECT_EQ(client.cy, cy);
-            EXPECT_EQ(cx, picture["width"]);
-            EXPECT_EQ(cy, picture["height"]);
-            EXPECT_EQ(PixelHash(cx, cy, pixels), picture["hash"]);
-            // By another route too, so that a fault in the tour's own hashing shows here.
-            EXPECT_EQ(ReferencePixelHash(cx, cy, pixels), picture["hash"]);
+            // Most steps share their picture with others: each file is read and hashed once.
+            auto it = files.find(file);
+            if (it == files.end()) {
+                ReadPicture read;
+                std::vector<uint32_t> pixels;
+                read.fRead = ReadPng(PicturePath(tour_test::RecordFolder(), file), &read.cx, &read.cy, &pixels);
+                read.hash = PixelHash(read.cx, read.cy, pixels);
+                // By another route too, so that a fault in the tour's own hashing shows here.
+                read.referenceHash = ReferencePixelHash(read.cx, read.cy, pixels);
+                it = files.emplace(file, read).first;
+            }
+            const ReadPicture& read = it->second;
+            ASSERT_TRUE(read.fRead) << file;
+            EXPECT_EQ(client.cx, read.cx);
+            EXPECT_EQ(client.cy, read.cy);
+            EXPECT_EQ(read.cx, picture["width"]);
+            EXPECT_EQ(read.cy, picture["height"]);
+            EXPECT_EQ(read.hash, picture["hash"]);
+            EXPECT_EQ(read.referenceHash, picture["hash"]);
         }
     }
 }
