@@ -38,6 +38,26 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
+// The top-level windows of a class, top first. FindWindowExW leaves the class to the platform,
+// where EnumWindows asks for every top-level window's process one call at a time, which under
+// Wine was most of what the driver's polling cost. False when the list may lack a window: one
+// it was to go on from went away meanwhile, or the order changed under it.
+bool FindTopLevelWindows(LPCWSTR pszClass, std::vector<HWND>* pFound)
+{
+    constexpr size_t c_cMax = 4096;
+    HWND hwndAfter = nullptr;
+    while (pFound->size() < c_cMax) {
+        HWND hwnd = FindWindowExW(nullptr, hwndAfter, pszClass, nullptr);
+        if (!hwnd)
+            return !hwndAfter || IsWindow(hwndAfter);
+        if (std::find(pFound->begin(), pFound->end(), hwnd) != pFound->end())
+            return false;
+        pFound->push_back(hwnd);
+        hwndAfter = hwnd;
+    }
+    return false;
+}
+
 // Polls until found() gives a window, the program ends or the time is up.
 template <typename Find>
 HWND WaitFor(const Program& program, DWORD msTimeout, Find found)
@@ -417,6 +437,18 @@ std::vector<HWND> Program::TopLevelWindows(LPCWSTR pszClass, bool fVisibleOnly) 
     std::vector<HWND> result;
     if (!m_pi.hProcess)
         return result;
+    std::vector<HWND> found;
+    if (pszClass && FindTopLevelWindows(pszClass, &found)) {
+        for (HWND hwnd : found) {
+            DWORD dwProcessId = 0;
+            GetWindowThreadProcessId(hwnd, &dwProcessId);
+            // The platform matches class names whatever their case; the name asked for is exact.
+            if (dwProcessId == m_pi.dwProcessId && (!fVisibleOnly || IsWindowVisible(hwnd)) &&
+                GetClass(hwnd) == pszClass)
+                result.push_back(hwnd);
+        }
+        return result;
+    }
     EnumState state = {m_pi.dwProcessId, pszClass, fVisibleOnly, &result};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
     return result;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "driver/driver.h"
+#include "e2e/suite.h"
+#include "res/resource.h"
 
 namespace e2e {
 
@@ -42,6 +45,44 @@ TEST(DriverPaths, UnixPathsMapToDriveZ)
 {
     EXPECT_EQ(L"Z:\\work\\main\\build\\tarnwell.exe", WindowsPathFromUnix(L"/work/main/build/tarnwell.exe"));
     EXPECT_EQ(L"C:\\windows\\x.bmp", WindowsPathFromUnix(L"C:\\windows\\x.bmp"));
+}
+
+// Two programs side by side: each one's lists hold its own windows only, by the exact class name.
+TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
+{
+    Program a, b;
+    std::string error;
+    ASSERT_TRUE(a.Start(ProgramPath(), {}, &error)) << error;
+    ASSERT_TRUE(b.Start(ProgramPath(), {}, &error)) << error;
+    HWND hwndA = a.WaitForMainWindow();
+    HWND hwndB = b.WaitForMainWindow();
+    ASSERT_TRUE(hwndA && hwndB);
+    for (bool fVisibleOnly : {true, false}) {
+        EXPECT_EQ(std::vector<HWND>{hwndA}, a.TopLevelWindows(L"Tarnwell", fVisibleOnly));
+        EXPECT_EQ(std::vector<HWND>{hwndB}, b.TopLevelWindows(L"Tarnwell", fVisibleOnly));
+        EXPECT_TRUE(a.TopLevelWindows(L"TARNWELL", fVisibleOnly).empty());
+    }
+    const std::vector<HWND> anyA = a.TopLevelWindows(nullptr, false);
+    EXPECT_NE(anyA.end(), std::find(anyA.begin(), anyA.end(), hwndA));
+    EXPECT_EQ(anyA.end(), std::find(anyA.begin(), anyA.end(), hwndB));
+
+    // A box is a dialog-class window of its program alone, hidden or not.
+    ASSERT_TRUE(a.PostCommand(IDM_BKCOLOR_GET));
+    HWND hwndBox = a.WaitForMessageBox();
+    ASSERT_TRUE(hwndBox);
+    EXPECT_EQ(std::vector<HWND>{hwndBox}, a.TopLevelWindows(c_szDialogClass, true));
+    EXPECT_EQ(std::vector<HWND>{hwndBox}, a.MessageBoxes());
+    EXPECT_TRUE(b.TopLevelWindows(c_szDialogClass, false).empty());
+    ASSERT_TRUE(ClickButton(hwndBox, IDOK));
+    EXPECT_TRUE(a.WaitForWindowGone(hwndBox));
+    EXPECT_TRUE(a.TopLevelWindows(c_szDialogClass, false).empty());
+
+    for (Program* pProgram : {&a, &b}) {
+        DWORD dwExitCode = 1;
+        EXPECT_TRUE(pProgram->CloseMainWindow());
+        EXPECT_TRUE(pProgram->WaitForExit(c_msExitTimeout, &dwExitCode));
+        EXPECT_EQ(0u, dwExitCode);
+    }
 }
 
 }  // namespace
