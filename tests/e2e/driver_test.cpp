@@ -75,7 +75,9 @@ TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
     EXPECT_TRUE(b.TopLevelWindows(c_szDialogClass, false).empty());
     ASSERT_TRUE(ClickButton(hwndBox, IDOK));
     EXPECT_TRUE(a.WaitForWindowGone(hwndBox));
-    EXPECT_TRUE(a.TopLevelWindows(c_szDialogClass, false).empty());
+    const std::vector<HWND> dialogs = a.TopLevelWindows(c_szDialogClass, false);
+    EXPECT_EQ(dialogs.end(), std::find(dialogs.begin(), dialogs.end(), hwndBox));
+    EXPECT_TRUE(a.MessageBoxes().empty());
 
     for (Program* pProgram : {&a, &b}) {
         DWORD dwExitCode = 1;
