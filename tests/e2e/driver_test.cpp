@@ -66,7 +66,7 @@ TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
     EXPECT_NE(anyA.end(), std::find(anyA.begin(), anyA.end(), hwndA));
     EXPECT_EQ(anyA.end(), std::find(anyA.begin(), anyA.end(), hwndB));
 
-    // A box is a dialog-class window of its program alone, hidden or not.
+    // A box is a dialog-class window of its own program alone.
     ASSERT_TRUE(a.PostCommand(IDM_BKCOLOR_GET));
     HWND hwndBox = a.WaitForMessageBox();
     ASSERT_TRUE(hwndBox);
@@ -74,9 +74,9 @@ TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
     EXPECT_EQ(std::vector<HWND>{hwndBox}, a.MessageBoxes());
     EXPECT_TRUE(b.TopLevelWindows(c_szDialogClass, false).empty());
     ASSERT_TRUE(ClickButton(hwndBox, IDOK));
+    // Gone from sight, which is all the wait promises: it may still be on its way out.
     EXPECT_TRUE(a.WaitForWindowGone(hwndBox));
-    const std::vector<HWND> dialogs = a.TopLevelWindows(c_szDialogClass, false);
-    EXPECT_EQ(dialogs.end(), std::find(dialogs.begin(), dialogs.end(), hwndBox));
+    EXPECT_TRUE(a.TopLevelWindows(c_szDialogClass, true).empty());
     EXPECT_TRUE(a.MessageBoxes().empty());
 
     for (Program* pProgram : {&a, &b}) {
