@@ -23,18 +23,21 @@ struct EnumState {
     std::vector<HWND>* pResult;
 };
 
+// A top-level window that the lists take: the process's, shown if asked, of the class if one
+// is named (exactly: the platform matches class names whatever their case).
+bool IsListed(HWND hwnd, const EnumState& state)
+{
+    DWORD dwProcessId = 0;
+    GetWindowThreadProcessId(hwnd, &dwProcessId);
+    return dwProcessId == state.dwProcessId && (!state.fVisibleOnly || IsWindowVisible(hwnd)) &&
+           (!state.pszClass || GetClass(hwnd) == state.pszClass);
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam)
 {
     EnumState* pState = reinterpret_cast<EnumState*>(lParam);
-    DWORD dwProcessId = 0;
-    GetWindowThreadProcessId(hwnd, &dwProcessId);
-    if (dwProcessId != pState->dwProcessId)
-        return TRUE;
-    if (pState->fVisibleOnly && !IsWindowVisible(hwnd))
-        return TRUE;
-    if (pState->pszClass && GetClass(hwnd) != pState->pszClass)
-        return TRUE;
-    pState->pResult->push_back(hwnd);
+    if (IsListed(hwnd, *pState))
+        pState->pResult->push_back(hwnd);
     return TRUE;
 }
 
@@ -437,19 +440,15 @@ std::vector<HWND> Program::TopLevelWindows(LPCWSTR pszClass, bool fVisibleOnly) 
     std::vector<HWND> result;
     if (!m_pi.hProcess)
         return result;
+    EnumState state = {m_pi.dwProcessId, pszClass, fVisibleOnly, &result};
     std::vector<HWND> found;
     if (pszClass && FindTopLevelWindows(pszClass, &found)) {
         for (HWND hwnd : found) {
-            DWORD dwProcessId = 0;
-            GetWindowThreadProcessId(hwnd, &dwProcessId);
-            // The platform matches class names whatever their case; the name asked for is exact.
-            if (dwProcessId == m_pi.dwProcessId && (!fVisibleOnly || IsWindowVisible(hwnd)) &&
-                GetClass(hwnd) == pszClass)
+            if (IsListed(hwnd, state))
                 result.push_back(hwnd);
         }
         return result;
     }
-    EnumState state = {m_pi.dwProcessId, pszClass, fVisibleOnly, &result};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
     return result;
 }

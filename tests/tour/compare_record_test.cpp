@@ -66,8 +66,6 @@ TourResult RunTour(const std::vector<std::wstring>& args)
     return result;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 json LoadOrFail(const std::wstring& folder)
 {
     json record;

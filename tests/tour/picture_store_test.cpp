@@ -4,6 +4,7 @@
 
 #include "common/test_files.h"
 #include "common/text.h"
+#include "text_file.h"
 #include "tour/picture_store.h"
 #include "tour/png.h"
 
@@ -12,11 +13,6 @@ namespace {
 std::vector<uint32_t> Filled(int cx, int cy, uint32_t pixel)
 {
     return std::vector<uint32_t>(static_cast<size_t>(cx) * cy, pixel);
-}
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 TEST(PictureStore, EveryPictureGetsItsOwnHashWhateverItFollows)

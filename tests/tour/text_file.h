@@ -1,7 +1,14 @@
-// A written page read back whole, for the tests to look into.
+// What the tour's tests look into: a written page read back whole, and whether a file is there.
 #pragma once
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
+
+inline bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 inline std::string ReadText(const std::wstring& path)
 {
