@@ -173,6 +173,24 @@ XVFB_PIDS=()
 WINESERVER_PREFIXES=()
 trap stop_helpers EXIT
 
+# configure_preset PRESET DIR [cmake options]: configures PRESET in DIR, quietly. A folder that
+# an older checkout configured with another generator is configured afresh (its CMake cache and
+# objects go; the Wine prefixes in it stay): CMake refuses to change a folder's generator.
+configure_preset() {
+    local preset=$1 dir=$2
+    shift 2
+    forget_other_generator "$dir"
+    cmake --preset "$preset" -B "$dir" "$@" >/dev/null
+}
+
+# forget_other_generator DIR: removes DIR's CMake cache and objects when they are not Ninja's.
+forget_other_generator() {
+    [ -f "$1/CMakeCache.txt" ] || return 0
+    grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$1/CMakeCache.txt" && return 0
+    echo "note: $1 was configured with another generator; configuring it afresh for Ninja" >&2
+    rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
+}
+
 jobs_for_build() {
     local n
     n=$(nproc 2>/dev/null || echo 2)
