@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/text.h"
+#include "driver/screen_reader.h"
 
 namespace e2e {
 
@@ -75,10 +76,8 @@ HWND WaitFor(const Program& program, DWORD msTimeout, Find found)
     }
 }
 
-// The pixels of hdcSource from (xSource, ySource), cx by cy, or, given an icon, of that icon drawn on a plain
-// background.
-bool DibPixels(HDC hdcSource, int xSource, int ySource, int cx, int cy, HICON hIconOnBackground, std::vector<COLORREF>* pPixels,
-               COLORREF clrBackground = 0)
+// hIcon drawn on a plain background of cx by cy, row by row from the top.
+bool DrawIconOn(HICON hIcon, int cx, int cy, COLORREF clrBackground, std::vector<COLORREF>* pPixels)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -95,15 +94,11 @@ bool DibPixels(HDC hdcSource, int xSource, int ySource, int cx, int cy, HICON hI
     bool fDone = false;
     if (hdcMemory) {
         HGDIOBJ hOld = SelectObject(hdcMemory, hbm);
-        if (hIconOnBackground) {
-            HBRUSH hbr = CreateSolidBrush(clrBackground);
-            RECT rc = {0, 0, cx, cy};
-            FillRect(hdcMemory, &rc, hbr);
-            DeleteObject(hbr);
-            fDone = DrawIconEx(hdcMemory, 0, 0, hIconOnBackground, 0, 0, 0, nullptr, DI_NORMAL) != FALSE;
-        } else {
-            fDone = BitBlt(hdcMemory, 0, 0, cx, cy, hdcSource, xSource, ySource, SRCCOPY) != FALSE;
-        }
+        HBRUSH hbr = CreateSolidBrush(clrBackground);
+        RECT rc = {0, 0, cx, cy};
+        FillRect(hdcMemory, &rc, hbr);
+        DeleteObject(hbr);
+        fDone = DrawIconEx(hdcMemory, 0, 0, hIcon, 0, 0, 0, nullptr, DI_NORMAL) != FALSE;
         GdiFlush();
         SelectObject(hdcMemory, hOld);
         DeleteDC(hdcMemory);
@@ -118,11 +113,6 @@ bool DibPixels(HDC hdcSource, int xSource, int ySource, int cx, int cy, HICON hI
     }
     DeleteObject(hbm);
     return fDone;
-}
-
-bool DrawIconOn(HICON hIcon, int cx, int cy, COLORREF clrBackground, std::vector<COLORREF>* pPixels)
-{
-    return DibPixels(nullptr, 0, 0, cx, cy, hIcon, pPixels, clrBackground);
 }
 
 bool SimilarColour(COLORREF clr1, COLORREF clr2)
@@ -194,23 +184,17 @@ bool IsMessageBox(HWND hwnd)
 
 bool CaptureClient(HWND hwnd, int* pcx, int* pcy, std::vector<COLORREF>* pPixels)
 {
-    RECT rc;
-    if (!GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+    ScreenReader reader;
+    std::vector<uint32_t> bits;
+    int cx = 0;
+    int cy = 0;
+    if (!reader.ReadClient(hwnd, &cx, &cy, &bits))
         return false;
-    POINT ptOrigin = {0, 0};
-    ClientToScreen(hwnd, &ptOrigin);
-    // Read from the screen: a window DC of another process cannot be a BitBlt source.
-    HDC hdc = GetDC(nullptr);
-    if (!hdc)
-        return false;
-    std::vector<COLORREF> pixels;
-    const bool fCaptured = DibPixels(hdc, ptOrigin.x, ptOrigin.y, rc.right, rc.bottom, nullptr, &pixels);
-    ReleaseDC(nullptr, hdc);
-    if (!fCaptured)
-        return false;
-    *pcx = rc.right;
-    *pcy = rc.bottom;
-    *pPixels = std::move(pixels);
+    pPixels->resize(bits.size());
+    for (size_t i = 0; i < bits.size(); ++i)
+        (*pPixels)[i] = RGB((bits[i] >> 16) & 0xFF, (bits[i] >> 8) & 0xFF, bits[i] & 0xFF);
+    *pcx = cx;
+    *pcy = cy;
     return true;
 }
 

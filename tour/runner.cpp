@@ -10,6 +10,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "driver/driver.h"
+#include "driver/screen_reader.h"
 #include "tour/file_identity.h"
 #include "tour/environment.h"
 #include "tour/picture_store.h"
@@ -90,6 +91,11 @@ private:
     bool EndedMeanwhile(bool fRefusedEarly, std::string* pProblem);
 
     CPictureStore* m_pPictures;
+    // The screen's bitmap and the last two reads of it, kept from picture to picture: the list
+    // view keeps its size through a configuration.
+    e2e::ScreenReader m_screen;
+    std::vector<uint32_t> m_shown;
+    std::vector<uint32_t> m_previous;
     const e2e::Program::BeforeResume& m_beforeResume;
     e2e::Program m_program;
     bool m_fRunning = false;
@@ -306,22 +312,18 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
     // Painting follows once the program is idle: take the picture when two in a row agree.
     int cx = 0;
     int cy = 0;
-    std::vector<COLORREF> shown;
-    std::vector<COLORREF> previous;
+    m_previous.clear();
     for (int i = 0; i < 25; ++i) {
-        if (!e2e::CaptureClient(hwndListView, &cx, &cy, &shown)) {
+        if (!m_screen.ReadClient(hwndListView, &cx, &cy, &m_shown)) {
             *pProblem = "the screen could not be read";
             return nullptr;
         }
-        if (shown == previous)
+        if (m_shown == m_previous)
             break;
-        previous.swap(shown);
+        m_previous.swap(m_shown);
         Sleep(30);
     }
-    std::vector<uint32_t> pixels(shown.size());
-    for (size_t i = 0; i < shown.size(); ++i)
-        pixels[i] = (GetRValue(shown[i]) << 16) | (GetGValue(shown[i]) << 8) | GetBValue(shown[i]);
-    const std::string hash = m_pPictures->Keep(cx, cy, pixels, pProblem);
+    const std::string hash = m_pPictures->Keep(cx, cy, m_shown, pProblem);
     if (hash.empty())
         return nullptr;
     const std::string file = "pictures/" + hash + ".png";

@@ -1,14 +1,17 @@
-// The driver's own command-line building: what the program splits out must be exactly the
-// arguments the cases give, or every case would test the wrong command line.
+// The driver's own pieces: its command-line building (what the program splits out must be
+// exactly the arguments the cases give, or every case would test the wrong command line), its
+// window lists and its screen reads.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "driver/driver.h"
+#include "driver/screen_reader.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
 
@@ -85,6 +88,102 @@ TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
         EXPECT_TRUE(pProgram->WaitForExit(c_msExitTimeout, &dwExitCode));
         EXPECT_EQ(0u, dwExitCode);
     }
+}
+
+// A window of the test's own, in four blocks of known colours split off the centre, so that a
+// read with its rows, its columns or its colour bytes the wrong way round cannot match.
+constexpr COLORREF c_rgBlock[] = {RGB(0x12, 0x34, 0x56), RGB(0xFE, 0x01, 0x80), RGB(0x00, 0xC0, 0x0F),
+                                  RGB(0x7A, 0x7B, 0x7C)};
+
+int Block(int x, int y, int cx, int cy)
+{
+    return (x < cx / 3 ? 0 : 1) + (y < cy / 4 ? 0 : 2);
+}
+
+LRESULT CALLBACK BlocksProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg != WM_PAINT)
+        return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const RECT blocks[] = {{0, 0, rc.right / 3, rc.bottom / 4},
+                           {rc.right / 3, 0, rc.right, rc.bottom / 4},
+                           {0, rc.bottom / 4, rc.right / 3, rc.bottom},
+                           {rc.right / 3, rc.bottom / 4, rc.right, rc.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        HBRUSH hbr = CreateSolidBrush(c_rgBlock[i]);
+        FillRect(hdc, &blocks[i], hbr);
+        DeleteObject(hbr);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+std::vector<uint32_t> Expected(int cx, int cy)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+            const COLORREF clr = c_rgBlock[Block(x, y, cx, cy)];
+            pixels.push_back((GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr));
+        }
+    }
+    return pixels;
+}
+
+// Reads until the screen shows the window as painted (it reaches the display a moment after it
+// is shown); false when it never does.
+bool ReadsAsPainted(ScreenReader* pReader, HWND hwnd, int cxClient, int cyClient, std::vector<uint32_t>* pPixels)
+{
+    const std::vector<uint32_t> expected = Expected(cxClient, cyClient);
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        int cx = 0;
+        int cy = 0;
+        if (pReader->ReadClient(hwnd, &cx, &cy, pPixels) && cx == cxClient && cy == cyClient && *pPixels == expected)
+            return true;
+        Sleep(20);
+    } while (GetTickCount64() < deadline);
+    return false;
+}
+
+// Reads keep one bitmap while the size stays and make a new one when it changes; each read
+// gives the pixels exactly, 0x00RRGGBB from the top row down.
+TEST(DriverScreen, ReadsAClientAreaExactlyAcrossSizes)
+{
+    WNDCLASSW wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;  // the blocks move with the size
+    wc.lpfnWndProc = BlocksProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TarnwellDriverBlocks";
+    ASSERT_TRUE(RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, 40, 30, 61, 45, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    ASSERT_TRUE(hwnd);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+
+    ScreenReader reader;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ReadsAsPainted(&reader, hwnd, 61, 45, &pixels));
+    EXPECT_TRUE(ReadsAsPainted(&reader, hwnd, 61, 45, &pixels)) << "the same size again";
+    SetWindowPos(hwnd, nullptr, 0, 0, 23, 70, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(ReadsAsPainted(&reader, hwnd, 23, 70, &pixels)) << "after a resize";
+
+    // A window that is gone reads as nothing, and what the caller held stays.
+    DestroyWindow(hwnd);
+    const std::vector<uint32_t> held = pixels;
+    int cx = -1;
+    int cy = -1;
+    EXPECT_FALSE(reader.ReadClient(hwnd, &cx, &cy, &pixels));
+    EXPECT_EQ(held, pixels);
+    EXPECT_EQ(-1, cx);
+    EXPECT_EQ(-1, cy);
 }
 
 }  // namespace
