@@ -33,15 +33,6 @@ struct DoubleCase {
     Scenario scenario;
 };
 
-std::vector<Step> Then(std::vector<Step> steps)
-{
-    std::vector<Step> all = {MainWindowShows()};
-    all.insert(all.end(), steps.begin(), steps.end());
-    all.push_back(CloseMain());
-    all.push_back(ExpectExit(0));
-    return all;
-}
-
 std::vector<Step> SetUrl(const std::wstring& url)
 {
     return {OpenDialog(IDM_URL_SET, c_szUrlCaption), SetText(IDC_IMAGE, url), SetCheck(IDC_TILE, true),
@@ -61,7 +52,7 @@ std::wstring UrlReport(const std::wstring& url)
     return L"ulFlags = 0x00000012\nhbm = 0x00000000\npszImage -> " + url + L"\nxOffsetPercent = 0\nyOffsetPercent = 5";
 }
 
-const std::vector<DoubleCase>& Cases()
+const std::vector<DoubleCase>& DoubleCases()
 {
     static const std::vector<DoubleCase> cases = {
         // Every set succeeds quietly, and every query reports what was set.
@@ -229,13 +220,13 @@ TEST_P(ListViewDouble, Case)
     DeleteFileW(log.c_str());
 }
 
-std::string CaseName(const testing::TestParamInfo<ListViewDouble::ParamType>& param)
+std::string DoubleCaseName(const testing::TestParamInfo<ListViewDouble::ParamType>& param)
 {
     return std::get<0>(param.param).Name() + "_" + std::get<1>(param.param).scenario.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ListViewDouble,
-                         testing::Combine(testing::ValuesIn(c_configurations), testing::ValuesIn(Cases())), CaseName);
+                         testing::Combine(testing::ValuesIn(c_configurations), testing::ValuesIn(DoubleCases())), DoubleCaseName);
 
 // A control that answers yes to the query and then fails every call: on the message road only
 // the selected column's colour goes through it and fails; on the interface road the sample

@@ -460,6 +460,15 @@ Step Screenshot(const std::wstring& path) { return Make(Step::Kind::Screenshot, 
 Step CloseMain() { return Make(Step::Kind::CloseMain); }
 Step ExpectExit(DWORD exitCode) { return Make(Step::Kind::ExitCode, 0, exitCode); }
 
+std::vector<Step> Then(std::vector<Step> steps)
+{
+    std::vector<Step> all = {MainWindowShows()};
+    all.insert(all.end(), steps.begin(), steps.end());
+    all.push_back(CloseMain());
+    all.push_back(ExpectExit(0));
+    return all;
+}
+
 std::vector<std::wstring> Configuration::Args() const
 {
     // The defaults are left to the program: on is what a bare command line gives.

@@ -84,6 +84,9 @@ Step Screenshot(const std::wstring& path);
 Step CloseMain();
 Step ExpectExit(DWORD exitCode);
 
+// The main window shows, then the steps, then the user closes it and the program ends with 0.
+std::vector<Step> Then(std::vector<Step> steps);
+
 struct Scenario {
     const char* name;
     std::vector<std::wstring> args;

@@ -32,15 +32,6 @@ std::vector<Step> FailsAtStart(const std::wstring& text, Icon icon)
     return {ExpectBox(text, icon, Owner::None), ExpectExit(c_dwFailed)};
 }
 
-std::vector<Step> Then(std::vector<Step> steps)
-{
-    std::vector<Step> all = {MainWindowShows()};
-    all.insert(all.end(), steps.begin(), steps.end());
-    all.push_back(CloseMain());
-    all.push_back(ExpectExit(0));
-    return all;
-}
-
 const std::vector<Scenario>& Scenarios()
 {
     static const std::vector<Scenario> scenarios = {

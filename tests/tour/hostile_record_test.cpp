@@ -25,8 +25,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
-
 class HostileRecord : public testing::Test {
 protected:
     void SetUp() override

@@ -7,13 +7,12 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "record_fixture.h"
+#include "text_file.h"
 #include "tour/record_read.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
 
 // Format 2, each configuration with its environment.
 json MakeRecordWithEnvironments(int cConfigurations, int cSteps)

@@ -1,9 +1,11 @@
-// What the tour's tests look into: a written page read back whole, and whether a file is there.
+// What the tour's tests look into and hand over: a written page read back whole, whether a file
+// is there, and a text as the bytes of a file.
 #pragma once
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 inline bool Exists(const std::wstring& path)
 {
@@ -21,4 +23,9 @@ inline std::string ReadText(const std::wstring& path)
         std::fclose(pFile);
     }
     return text;
+}
+
+inline std::vector<BYTE> Bytes(const std::string& text)
+{
+    return std::vector<BYTE>(text.begin(), text.end());
 }
