@@ -79,15 +79,8 @@ HWND WaitFor(const Program& program, DWORD msTimeout, Find found)
 // hIcon drawn on a plain background of cx by cy, row by row from the top.
 bool DrawIconOn(HICON hIcon, int cx, int cy, COLORREF clrBackground, std::vector<COLORREF>* pPixels)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;  // top-down: row 0 first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    HBITMAP hbm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hbm = CreateTopDownDib(cx, cy, &pBits);
     if (!hbm)
         return false;
     HDC hdcMemory = CreateCompatibleDC(nullptr);

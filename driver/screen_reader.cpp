@@ -2,6 +2,24 @@
 
 namespace e2e {
 
+HBITMAP CreateTopDownDib(int cx, int cy, void** ppBits)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *ppBits = nullptr;
+    HBITMAP hbm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, ppBits, nullptr, 0);
+    if (hbm && !*ppBits) {
+        DeleteObject(hbm);
+        return nullptr;
+    }
+    return hbm;
+}
+
 ScreenReader::~ScreenReader()
 {
     Release();
@@ -22,24 +40,17 @@ void ScreenReader::Release()
     m_cx = m_cy = 0;
 }
 
-// A top-down 32-bit DIB section of cx by cy selected into the memory DC; the one there is
-// kept when it has that size.
+// A DIB section of cx by cy selected into the memory DC; the one there is kept when it has
+// that size.
 bool ScreenReader::Fit(int cx, int cy)
 {
     if (m_hbm && m_cx == cx && m_cy == cy)
         return true;
     Release();
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    m_hbm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    m_hbm = CreateTopDownDib(cx, cy, &pBits);
     m_hdcMemory = CreateCompatibleDC(nullptr);
-    if (!m_hbm || !m_hdcMemory || !pBits) {
+    if (!m_hbm || !m_hdcMemory) {
         Release();
         return false;
     }
