@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/dib.h"
 #include "common/text.h"
 #include "driver/screen_reader.h"
 

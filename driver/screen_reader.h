@@ -10,9 +10,6 @@
 
 namespace e2e {
 
-// A 32-bit DIB section of cx by cy, row 0 at the top, a pixel 0x00RRGGBB; null on failure.
-HBITMAP CreateTopDownDib(int cx, int cy, void** ppBits);
-
 class ScreenReader {
 public:
     ScreenReader() = default;

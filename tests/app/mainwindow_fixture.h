@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/mainwindow.h"
+#include "common/dib.h"
 #include "app/options.h"
 #include "listview/wrapper.h"
 
@@ -108,15 +109,8 @@ class MemoryCanvas {
 public:
     MemoryCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
         m_hdc = CreateCompatibleDC(nullptr);
-        m_hbm = CreateDIBSection(m_hdc, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+        m_hbm = CreateTopDownDib(cx, cy, reinterpret_cast<void**>(&m_pBits));
         m_hbmOld = SelectObject(m_hdc, m_hbm);
         // A colour no painting uses, so that unpainted pixels show.
         Fill(RGB(1, 2, 3));
