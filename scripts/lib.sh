@@ -149,24 +149,53 @@ stop_recorded_helpers() {
     done
 }
 
-# take_wine_slot DIR: takes a free Wine slot of scripts/test's, a file in DIR that sets
-# slot_display, slot_shared_prefix and slot_prefix, and sources it. The shell holds the slot
-# (a lock on its file, on descriptor 8) until it ends; whatever it runs should not inherit
-# descriptor 8, or the slot stays taken while that runs on. ctest runs a few entries more than
-# there are slots (scripts/test), so an entry may wait here until another has ended.
+# take_wine_slot DIR: takes the Wine slot that ctest gave this entry (scripts/test's resource
+# file: a resource "wine" or "waits" of one slot, named in CTEST_RESOURCE_GROUP_0 and
+# CTEST_RESOURCE_GROUP_0_<KIND>), the file DIR/<kind>-<id> that sets slot_display,
+# slot_shared_prefix, slot_prefix and slot_cpu, and sources it. ctest starts an entry only once
+# its slot is free, so no entry waits here. The lock on the file (descriptor 8, held until the
+# shell ends; whatever it runs should not inherit it) turns a slot given twice into a failure
+# rather than two entries meeting on one display.
 take_wine_slot() {
-    local file
-    while :; do
-        for file in "$1"/*; do
-            exec 8<"$file"
-            if flock -n 8; then
-                . "$file"
-                return 0
-            fi
-        done
+    local kind=${CTEST_RESOURCE_GROUP_0:-} grant id file
+    if [ "${CTEST_RESOURCE_GROUP_COUNT:-0}" != 1 ] || [ -z "$kind" ]; then
+        echo "take_wine_slot: ctest gave this entry no Wine slot (scripts/test gives ctest a resource file)" >&2
+        return 1
+    fi
+    grant=CTEST_RESOURCE_GROUP_0_${kind^^}
+    grant=${!grant:-}
+    id=${grant#id:}
+    id=${id%%,*}
+    file=$1/$kind-$id
+    if [ -z "$grant" ] || [ ! -f "$file" ]; then
+        echo "take_wine_slot: ctest gave the slot '$kind' '$grant', which $1 does not have" >&2
+        return 1
+    fi
+    exec 8<"$file"
+    if ! flock -n 8; then
+        echo "take_wine_slot: the slot $kind-$id is held by another entry" >&2
         exec 8<&-
-        sleep 0.1
+        return 1
+    fi
+    . "$file"
+}
+
+# wine_slot_resources COUNT WAITS: ctest's resource file for COUNT slots "wine" and WAITS slots
+# "waits" (files wine-<id> and waits-<id> for take_wine_slot), one entry at a time on each.
+wine_slot_resources() {
+    local kind n k sep groups=""
+    for kind in wine waits; do
+        if [ "$kind" = wine ]; then n=$1; else n=$2; fi
+        sep=""
+        [ -z "$groups" ] || groups+=", "
+        groups+="\"$kind\": ["
+        for ((k = 0; k < n; k++)); do
+            groups+="$sep{\"id\": \"$k\", \"slots\": 1}"
+            sep=", "
+        done
+        groups+="]"
     done
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s}]}\n' "$groups"
 }
 
 XVFB_PIDS=()
