@@ -149,6 +149,12 @@ stop_recorded_helpers() {
     done
 }
 
+# given_wine_slot: whether this entry runs under scripts/test's slots (TARNWELL_WINE_SLOTS) and
+# ctest gave it one; ctest sets CTEST_RESOURCE_GROUP_COUNT=0 for an entry that asks for none.
+given_wine_slot() {
+    [ -n "${TARNWELL_WINE_SLOTS:-}" ] && [ "${CTEST_RESOURCE_GROUP_COUNT:-0}" != 0 ]
+}
+
 # take_wine_slot DIR: takes the Wine slot that ctest gave this entry (scripts/test's resource
 # file: a resource "wine" or "waits" of one slot, named in CTEST_RESOURCE_GROUP_0 and
 # CTEST_RESOURCE_GROUP_0_<KIND>), the file DIR/<kind>-<id> that sets slot_display,

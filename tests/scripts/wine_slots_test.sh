@@ -2,7 +2,7 @@
 # The Wine slots as scripts/test hands them out: ctest, given the resource file of
 # wine_slot_resources (scripts/lib.sh), runs entries side by side, each on a slot that
 # take_wine_slot finds and locks, never two on one slot and never more than there are slots;
-# the entries that mostly wait go to their own slot. take_wine_slot refuses an entry that ctest
+# the entries that mostly wait go to their own slot, and one that asks for none gets none. take_wine_slot refuses an entry that ctest
 # gave no slot, and a slot that another entry holds, at once.
 #   wine_slots_test.sh SCRIPTS-DIR
 . "$1/lib.sh"
@@ -15,11 +15,16 @@ for name in wine-0 wine-1 waits-0; do
 done
 wine_slot_resources 2 1 >"$work/resources.json"
 
-# An entry: takes its slot, notes it and how many entries hold a slot of its kind meanwhile.
+# An entry: takes its slot (none when it asks for none), notes it and how many entries hold a slot of its kind meanwhile.
 cat >"$work/hold.sh" <<'EOF'
 #!/usr/bin/env bash
 set -euo pipefail
 . "$1/lib.sh"
+if [ "$3" = free ]; then
+    ! given_wine_slot || { echo "an entry that asks for no slot was given one" >&2; exit 1; }
+    exit 0
+fi
+given_wine_slot
 take_wine_slot "$TARNWELL_WINE_SLOTS"
 kind=${slot_display#:}
 kind=${kind%-*}
@@ -38,6 +43,7 @@ chmod +x "$work/hold.sh"
         echo "add_test($entry \"$work/hold.sh\" \"$scripts\" \"$work\" $entry)"
     done
     echo 'set_tests_properties(w1 w2 PROPERTIES RESOURCE_GROUPS waits:1)'
+    echo "add_test(free \"$work/hold.sh\" \"$scripts\" \"$work\" free)"
 } >"$work/entries/CTestTestfile.cmake"
 
 TARNWELL_WINE_SLOTS=$work/slots ctest --test-dir "$work/entries" -j 6 --resource-spec-file "$work/resources.json" \
