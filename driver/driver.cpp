@@ -100,10 +100,8 @@ bool DrawIconOn(HICON hIcon, int cx, int cy, COLORREF clrBackground, std::vector
     if (fDone) {
         const DWORD* pPixel = static_cast<const DWORD*>(pBits);
         pPixels->resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
-        for (size_t i = 0; i < pPixels->size(); ++i) {
-            const DWORD dw = pPixel[i];  // 0x00RRGGBB in a DIB
-            (*pPixels)[i] = RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF);
-        }
+        for (size_t i = 0; i < pPixels->size(); ++i)
+            (*pPixels)[i] = ColourOfDibPixel(pPixel[i]);
     }
     DeleteObject(hbm);
     return fDone;
@@ -186,7 +184,7 @@ bool CaptureClient(HWND hwnd, int* pcx, int* pcy, std::vector<COLORREF>* pPixels
         return false;
     pPixels->resize(bits.size());
     for (size_t i = 0; i < bits.size(); ++i)
-        (*pPixels)[i] = RGB((bits[i] >> 16) & 0xFF, (bits[i] >> 8) & 0xFF, bits[i] & 0xFF);
+        (*pPixels)[i] = ColourOfDibPixel(bits[i]);
     *pcx = cx;
     *pcy = cy;
     return true;

@@ -189,19 +189,17 @@ take_wine_slot() {
 # wine_slot_resources COUNT WAITS: ctest's resource file for COUNT slots "wine" and WAITS slots
 # "waits" (files wine-<id> and waits-<id> for take_wine_slot), one entry at a time on each.
 wine_slot_resources() {
-    local kind n k sep groups=""
-    for kind in wine waits; do
-        if [ "$kind" = wine ]; then n=$1; else n=$2; fi
-        sep=""
-        [ -z "$groups" ] || groups+=", "
-        groups+="\"$kind\": ["
-        for ((k = 0; k < n; k++)); do
-            groups+="$sep{\"id\": \"$k\", \"slots\": 1}"
-            sep=", "
-        done
-        groups+="]"
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": [%s], "waits": [%s]}]}\n' \
+        "$(resource_ids "$1")" "$(resource_ids "$2")"
+}
+
+# resource_ids N: the ids 0 to N-1 of a resource file's list, one slot each.
+resource_ids() {
+    local k
+    for ((k = 0; k < $1; k++)); do
+        [ "$k" -eq 0 ] || printf ', '
+        printf '{"id": "%s", "slots": 1}' "$k"
     done
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{%s}]}\n' "$groups"
 }
 
 XVFB_PIDS=()

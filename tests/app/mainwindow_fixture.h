@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/mainwindow.h"
-#include "common/dib.h"
 #include "app/options.h"
+#include "common/dib.h"
 #include "listview/wrapper.h"
 
 namespace mwtest {
@@ -128,7 +128,7 @@ public:
     void Fill(COLORREF clr)
     {
         GdiFlush();
-        const DWORD dw = (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
+        const DWORD dw = DibPixelOf(clr);
         for (int i = 0; i < m_cx * m_cy; ++i)
             m_pBits[i] = dw;
     }
@@ -139,10 +139,8 @@ public:
         picture.cx = m_cx;
         picture.cy = m_cy;
         picture.pixels.resize(static_cast<size_t>(m_cx) * m_cy);
-        for (int i = 0; i < m_cx * m_cy; ++i) {
-            const DWORD dw = m_pBits[i];
-            picture.pixels[i] = RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF);
-        }
+        for (int i = 0; i < m_cx * m_cy; ++i)
+            picture.pixels[i] = ColourOfDibPixel(m_pBits[i]);
         return picture;
     }
     // Copies cx x cy pixels of another device context, from its logical (0, 0).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dib.h"
 #include "common/text.h"
 #include "driver/driver.h"
 #include "driver/screen_reader.h"
@@ -126,8 +127,7 @@ std::vector<uint32_t> Expected(int cx, int cy)
     std::vector<uint32_t> pixels;
     for (int y = 0; y < cy; ++y) {
         for (int x = 0; x < cx; ++x) {
-            const COLORREF clr = c_rgBlock[Block(x, y, cx, cy)];
-            pixels.push_back((GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr));
+            pixels.push_back(DibPixelOf(c_rgBlock[Block(x, y, cx, cy)]));
         }
     }
     return pixels;
