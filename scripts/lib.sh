@@ -95,7 +95,7 @@ hold_desktop() {
 
 # The file that marks a finished prefix; its name changes whenever prepare-prefix makes prefixes
 # otherwise, so that those made before are made again.
-prefix_stamp=.tarnwell-prefix-v2
+prefix_stamp=.tarnwell-prefix-v3
 
 # clone_prefix SRC DST: makes (once) DST a prefix of its own from the prepared prefix SRC, for a
 # second Wine server. The program files under drive_c/windows, which only ever get read, are

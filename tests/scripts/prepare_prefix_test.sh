@@ -3,13 +3,16 @@
 # presets of a test run call it, in a copy of the scripts that has a template of its own. While
 # another caller holds the template's lock (booting it), neither caller touches the template;
 # once it is there, the first caller leaves it as it is and the new prefix becomes a copy of it.
+# A prefix that an older script made is made again, as a copy; a folder that is no prefix of
+# the scripts' own is never deleted.
 #   prepare_prefix_test.sh SCRIPTS-DIR
 scripts=$1
 . "$(dirname "$0")/check.sh"
+stamp=$(. "$scripts/lib.sh" && echo "$prefix_stamp")
 
 checkout=$work/checkout
 mkdir -p "$checkout/scripts" "$checkout/build/preset"
-cp "$scripts/prepare-prefix" "$scripts/lib.sh" "$scripts/wine-env" "$checkout/scripts/"
+cp "$scripts/prepare-prefix" "$scripts/lib.sh" "$scripts/wine-env" "$scripts/wine-fonts.conf" "$checkout/scripts/"
 template=$checkout/build/wineprefix-template
 prefix=$checkout/build/preset/wineprefix
 
@@ -34,7 +37,7 @@ waiting "${started_jobs[0]}" && waiting "${started_jobs[1]}" || fail "the caller
 
 # What the holder leaves: a booted template, stamped with the Wine that booted it.
 mkdir -p "$template/drive_c/windows/system32"
-wine --version >"$template/.tarnwell-prefix-v2"
+wine --version >"$template/$stamp"
 echo program >"$template/drive_c/windows/system32/comctl32.dll"
 echo registry >"$template/system.reg"
 exec 9>&-
@@ -47,11 +50,20 @@ done
 started_jobs=()
 
 [ "$(cat "$template/system.reg" 2>/dev/null)" = registry ] || fail "the booted template was made again"
-[ -f "$prefix/.tarnwell-prefix-v2" ] || fail "the new prefix is not stamped as made"
+[ -f "$prefix/$stamp" ] || fail "the new prefix is not stamped as made"
 [ "$(cat "$prefix/system.reg" 2>/dev/null)" = registry ] || fail "the new prefix has not the template's registry"
 [ "$prefix/system.reg" -ef "$template/system.reg" ] &&
     fail "the new prefix's registry is the template's file, not a copy"
 [ "$prefix/drive_c/windows/system32/comctl32.dll" -ef "$template/drive_c/windows/system32/comctl32.dll" ] ||
     fail "the new prefix's program files are not links to the template's"
 
-finish "prepare-prefix: callers side by side wait for the template and copy it"
+# A prefix of an older script's: its stamp has another name, and what it holds goes.
+older=$checkout/build/preset/older
+mkdir -p "$older/drive_c/users"
+touch "$older/.tarnwell-prefix-v1" "$older/drive_c/users/left-over"
+"$checkout/scripts/prepare-prefix" "$older" >"$work/older.log" 2>&1 || fail "an older prefix: $(cat "$work/older.log")"
+[ -e "$older/drive_c/users/left-over" ] && fail "an older prefix was kept, not made again"
+[ -f "$older/$stamp" ] || fail "the remade prefix is not stamped as made"
+[ "$(cat "$older/system.reg" 2>/dev/null)" = registry ] || fail "the remade prefix is not a copy of the template"
+
+finish "prepare-prefix: callers side by side wait for the template and copy it; an older prefix is made again"

@@ -4,6 +4,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "common/gdi_objects.h"
 #include "common/text.h"
 #include "driver/driver.h"
@@ -122,6 +126,100 @@ TEST(TourEnvironment, TheRecordedFontIsTheOneTheProgramsListViewMeasuresWith)
         DWORD dwExitCode = 0;
         EXPECT_TRUE(program.CloseMainWindow() && program.WaitForExit(e2e::c_msExitTimeout, &dwExitCode));
     }
+}
+
+// What GDI tells of a realized font and of the files it was loaded from. Undocumented, as
+// Windows 8 and Wine have them.
+struct FontRealizationInfo {
+    DWORD cbSize;
+    DWORD dwFlags;
+    DWORD dwCacheNumber;
+    DWORD dwInstanceId;
+    DWORD cFiles;
+    WORD wFaceIndex;
+    WORD wSimulations;
+};
+
+struct FontFileInfo {
+    FILETIME writeTime;
+    LARGE_INTEGER size;
+    WCHAR szPath[1];
+};
+
+extern "C" BOOL WINAPI GetFontRealizationInfo(HDC hdc, FontRealizationInfo* pInfo);
+extern "C" BOOL WINAPI GetFontFileInfo(DWORD dwInstanceId, DWORD iFile, FontFileInfo* pInfo, SIZE_T cb,
+                                       SIZE_T* pcbNeeded);
+
+std::wstring Lowercase(std::wstring text)
+{
+    CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+int CALLBACK CollectFamily(const LOGFONTW* pLogFont, const TEXTMETRICW*, DWORD, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<LOGFONTW>*>(lParam)->push_back(*pLogFont);
+    return 1;
+}
+
+// The paths of the files the font selected into the DC was loaded from.
+std::vector<std::wstring> FontFiles(HDC hdc)
+{
+    std::vector<std::wstring> files;
+    FontRealizationInfo info = {};
+    info.cbSize = sizeof(info);
+    if (!GetFontRealizationInfo(hdc, &info))
+        return files;
+    for (DWORD i = 0; i < info.cFiles; ++i) {
+        union {
+            FontFileInfo info;
+            BYTE ab[sizeof(FontFileInfo) + MAX_PATH * 2 * sizeof(WCHAR)];
+        } file = {};
+        SIZE_T cbNeeded = 0;
+        if (GetFontFileInfo(info.dwInstanceId, i, &file.info, sizeof(file), &cbNeeded))
+            files.push_back(file.info.szPath);
+        else
+            files.push_back(L"(no file answered)");
+    }
+    return files;
+}
+
+// The pictures are drawn with the prefix's own fonts alone: every face GDI offers was loaded
+// from the Windows Fonts folder, none from the machine's (fontconfig's) font directories.
+TEST(TourEnvironment, EveryFaceGdiOffersComesFromTheWindowsFontsFolder)
+{
+    WCHAR szWindows[MAX_PATH];
+    ASSERT_NE(0u, GetWindowsDirectoryW(szWindows, MAX_PATH));
+    const std::wstring fonts = Lowercase(std::wstring(szWindows) + L"\\fonts\\");
+    HDC hdc = GetDC(nullptr);
+    ASSERT_TRUE(hdc);
+    std::vector<LOGFONTW> offered;
+    EnumFontFamiliesW(hdc, nullptr, CollectFamily, reinterpret_cast<LPARAM>(&offered));
+    EXPECT_FALSE(offered.empty());
+    std::set<std::wstring> outside;
+    size_t cWithoutFile = 0;
+    for (const LOGFONTW& logFont : offered) {
+        HFONT hfont = CreateFontIndirectW(&logFont);
+        ASSERT_TRUE(hfont);
+        HGDIOBJ hfontOld = SelectObject(hdc, hfont);
+        const std::vector<std::wstring> files = FontFiles(hdc);
+        cWithoutFile += files.empty();
+        for (const std::wstring& file : files) {
+            // Wine names a file by its NT path ("\??\C:\windows\Fonts\..."), Windows by its DOS path.
+            const std::wstring path = Lowercase(file);
+            const size_t at = path.find(fonts);
+            if (at == std::wstring::npos || path.find(L'\\', at + fonts.size()) != std::wstring::npos)
+                outside.insert(file);
+        }
+        SelectObject(hdc, hfontOld);
+        DeleteObject(hfont);
+    }
+    ReleaseDC(nullptr, hdc);
+    EXPECT_EQ(0u, cWithoutFile) << "fonts that named no file";
+    std::string list;
+    for (const std::wstring& file : outside)
+        list += "\n  " + Narrow(file);
+    EXPECT_TRUE(outside.empty()) << "fonts loaded from outside the Windows Fonts folder:" << list;
 }
 
 }  // namespace
