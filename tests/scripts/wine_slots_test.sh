@@ -2,8 +2,9 @@
 # The Wine slots as scripts/test hands them out: ctest, given the resource file of
 # wine_slot_resources (scripts/lib.sh), runs entries side by side, each on a slot that
 # take_wine_slot finds and locks, never two on one slot and never more than there are slots;
-# the entries that mostly wait go to their own slot, and one that asks for none gets none. take_wine_slot refuses an entry that ctest
-# gave no slot, and a slot that another entry holds, at once.
+# the entries that mostly wait go to their own slot, and one that asks for none gets none.
+# take_wine_slot refuses an entry that ctest gave no slot, and a slot that another entry holds,
+# at once.
 #   wine_slots_test.sh SCRIPTS-DIR
 . "$1/lib.sh"
 . "$(dirname "$0")/check.sh"

@@ -13,6 +13,7 @@
 #include "driver/driver.h"
 #include "text_file.h"
 #include "tour/environment.h"
+#include "tour/same_name.h"
 #include "tour/steps.h"
 #include "tour/suite.h"
 
@@ -150,12 +151,6 @@ extern "C" BOOL WINAPI GetFontRealizationInfo(HDC hdc, FontRealizationInfo* pInf
 extern "C" BOOL WINAPI GetFontFileInfo(DWORD dwInstanceId, DWORD iFile, FontFileInfo* pInfo, SIZE_T cb,
                                        SIZE_T* pcbNeeded);
 
-std::wstring Lowercase(std::wstring text)
-{
-    CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
-
 int CALLBACK CollectFamily(const LOGFONTW* pLogFont, const TEXTMETRICW*, DWORD, LPARAM lParam)
 {
     reinterpret_cast<std::vector<LOGFONTW>*>(lParam)->push_back(*pLogFont);
@@ -190,7 +185,7 @@ TEST(TourEnvironment, EveryFaceGdiOffersComesFromTheWindowsFontsFolder)
 {
     WCHAR szWindows[MAX_PATH];
     ASSERT_NE(0u, GetWindowsDirectoryW(szWindows, MAX_PATH));
-    const std::wstring fonts = Lowercase(std::wstring(szWindows) + L"\\fonts\\");
+    const std::wstring fonts = std::wstring(szWindows) + L"\\Fonts\\";
     HDC hdc = GetDC(nullptr);
     ASSERT_TRUE(hdc);
     std::vector<LOGFONTW> offered;
@@ -206,9 +201,9 @@ TEST(TourEnvironment, EveryFaceGdiOffersComesFromTheWindowsFontsFolder)
         cWithoutFile += files.empty();
         for (const std::wstring& file : files) {
             // Wine names a file by its NT path ("\??\C:\windows\Fonts\..."), Windows by its DOS path.
-            const std::wstring path = Lowercase(file);
-            const size_t at = path.find(fonts);
-            if (at == std::wstring::npos || path.find(L'\\', at + fonts.size()) != std::wstring::npos)
+            const std::wstring folder = file.substr(0, file.rfind(L'\\') + 1);
+            if (folder.size() < fonts.size() ||
+                !tour::SameNameIgnoringCase(folder.substr(folder.size() - fonts.size()), fonts))
                 outside.insert(file);
         }
         SelectObject(hdc, hfontOld);
