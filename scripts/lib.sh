@@ -80,14 +80,18 @@ warm_wineserver() {
 # brings up a new desktop process, started as its own child: a slot's entries come and go, so
 # each would meet a desktop just closing or just starting, owned by a program of another entry.
 # A program that waits for input is a user of the desktop while it lives: cmd reading a pipe
-# that nothing writes to (one the shell opens both ends of, so that no writer process is
-# needed), ended with the server's other programs.
+# that nothing writes to after its first line (one the shell opens both ends of, so that no
+# writer process is needed), ended with the server's other programs. That first line brings
+# the desktop up: rundll32 without arguments makes a window and ends. A console program alone
+# starts no desktop, and the program that used to start one with every new server was Wine's
+# menu builder, which wine-env keeps from running.
 hold_desktop() {
     local dir fd
     dir=$(mktemp -d)
     mkfifo "$dir/nothing"
     exec {fd}<>"$dir/nothing"
     rm -rf "$dir"
+    printf 'start /wait rundll32.exe\r\n' >&"$fd"
     session_pin
     WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd <&"$fd" >/dev/null 2>&1 &
     exec {fd}<&-

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# hold_desktop (scripts/lib.sh): on a display and a Wine server of the check's own, the desktop
-# process that came up with the holder is still the one there after a program has come and
-# gone and Wine's close time has passed, and ending the server ends the holder and the desktop.
+# hold_desktop (scripts/lib.sh): on a display and a Wine server of the check's own, a desktop
+# process comes up with the holder (under wine-env no other program of Wine's starts one), it
+# is still the one there after a program has come and gone and Wine's close time has passed,
+# and ending the server ends the holder and the desktop.
 #   desktop_hold_test.sh SCRIPTS-DIR (after scripts/prepare-prefix has made the template)
 . "$1/lib.sh"
 . "$1/wine-env"

@@ -14,7 +14,8 @@ start_wineserver "$prefix"
 home=$work/home
 mkdir -p "$home"
 # The menu builder finds the user's folders from HOME unless the XDG variables say otherwise.
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" WINEPREFIX="$prefix" \
+# No display: the one ctest has is a Wine slot's, whose desktop belongs to another server.
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u DISPLAY HOME="$home" WINEPREFIX="$prefix" \
     wine winemenubuilder.exe -a -r >"$work/menubuilder.log" 2>&1 || true
 made=$(cd "$home" && find . -mindepth 1 | sort | paste -sd' ')
 [ -z "$made" ] || fail "Wine's menu builder ran and made in the home: $made"
