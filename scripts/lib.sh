@@ -83,8 +83,8 @@ warm_wineserver() {
 # that nothing writes to after its first line (one the shell opens both ends of, so that no
 # writer process is needed), ended with the server's other programs. That first line brings
 # the desktop up: rundll32 without arguments makes a window and ends. A console program alone
-# starts no desktop, and the program that used to start one with every new server was Wine's
-# menu builder, which wine-env keeps from running.
+# starts no desktop, and Wine's menu builder, which would start one with every new server, does
+# not run (wine-env).
 hold_desktop() {
     local dir fd
     dir=$(mktemp -d)
