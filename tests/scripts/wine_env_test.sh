@@ -6,8 +6,8 @@
 . "$1/wine-env"
 . "$(dirname "$0")/check.sh"
 
-# A copy of the template, which no server uses: this one is the check's alone.
-clone_prefix "$1/../build/wineprefix-template" "$work/prefix"
+# A prefix of the check's own (a copy of the template), which no other server uses.
+"$1/prepare-prefix" "$work/prefix" >/dev/null
 prefix=$(cd "$work/prefix" && pwd)
 start_wineserver "$prefix"
 
