@@ -14,6 +14,12 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+# own_prefix SCRIPTS-DIR: prints the full path of $work/prefix, made a prefix of the check's own
+# (a copy of the template, which no other server uses).
+own_prefix() {
+    "$1/prepare-prefix" "$work/prefix" >/dev/null || return
+    (cd "$work/prefix" && pwd)
+}
 # finish MESSAGE: exits 1 after any failure, else prints MESSAGE.
 finish() {
     [ "$failures" -eq 0 ] || exit 1

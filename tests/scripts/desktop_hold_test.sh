@@ -8,9 +8,7 @@
 . "$1/wine-env"
 . "$(dirname "$0")/check.sh"
 
-# A prefix of the check's own (a copy of the template), which no other server uses.
-"$1/prepare-prefix" "$work/prefix" >/dev/null
-prefix=$(cd "$work/prefix" && pwd)
+prefix=$(own_prefix "$1")
 
 # of_prefix PATTERN: the PIDs of this prefix's processes whose command line matches PATTERN.
 of_prefix() {

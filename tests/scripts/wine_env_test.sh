@@ -6,9 +6,7 @@
 . "$1/wine-env"
 . "$(dirname "$0")/check.sh"
 
-# A prefix of the check's own (a copy of the template), which no other server uses.
-"$1/prepare-prefix" "$work/prefix" >/dev/null
-prefix=$(cd "$work/prefix" && pwd)
+prefix=$(own_prefix "$1")
 start_wineserver "$prefix"
 
 home=$work/home
