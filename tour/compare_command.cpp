@@ -6,12 +6,12 @@
 #include <new>
 
 #include "common/text.h"
-#include "tour/compare.h"
-#include "tour/compare_page.h"
-#include "tour/compare_sections.h"
-#include "tour/html.h"
+#include "tour/compare/compare.h"
+#include "tour/pages/compare_page.h"
+#include "tour/pages/compare_sections.h"
+#include "tour/pages/html.h"
 #include "tour/options.h"
-#include "tour/record_read.h"
+#include "tour/record/record_read.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "common/text.h"
 #include "tour/compare_command.h"
-#include "tour/folder_tree.h"
+#include "tour/record/folder_tree.h"
 #include "tour/options.h"
-#include "tour/page.h"
-#include "tour/runner.h"
+#include "tour/pages/page.h"
+#include "tour/run/runner.h"
 
 namespace {
 

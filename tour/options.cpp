@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tour/same_name.h"
+#include "tour/record/same_name.h"
 #include "tour/version.h"
 
 namespace tour {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tour/answer.h"
+#include "tour/record/answer.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "text_file.h"
-#include "tour/compare.h"
-#include "tour/png.h"
-#include "tour/record_read.h"
-#include "tour/runner.h"
+#include "tour/compare/compare.h"
+#include "tour/record/png.h"
+#include "tour/record/record_read.h"
+#include "tour/run/runner.h"
 #include "tour_paths.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
-#include "tour/compare.h"
+#include "tour/compare/compare.h"
 #include "tour/compare_command.h"
-#include "tour/png.h"
+#include "tour/record/png.h"
 
 namespace {
 

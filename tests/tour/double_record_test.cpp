@@ -12,10 +12,10 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "text_file.h"
-#include "tour/answer.h"
-#include "tour/compare.h"
+#include "tour/record/answer.h"
+#include "tour/compare/compare.h"
 #include "tour/compare_command.h"
-#include "tour/record_read.h"
+#include "tour/record/record_read.h"
 #include "tour_paths.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "common/text.h"
 #include "double/client.h"
 #include "driver/driver.h"
-#include "tour/folder_tree.h"
-#include "tour/page.h"
-#include "tour/runner.h"
+#include "tour/record/folder_tree.h"
+#include "tour/pages/page.h"
+#include "tour/run/runner.h"
 
 int main(int argc, char** argv)
 {

@@ -12,9 +12,9 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "text_file.h"
-#include "tour/environment.h"
-#include "tour/same_name.h"
-#include "tour/steps.h"
+#include "tour/run/environment.h"
+#include "tour/record/same_name.h"
+#include "tour/run/steps.h"
 #include "tour/suite.h"
 
 namespace {

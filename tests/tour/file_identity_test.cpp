@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "common/test_files.h"
-#include "tour/file_identity.h"
+#include "tour/record/file_identity.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
-#include "tour/page.h"
+#include "tour/pages/page.h"
 
 namespace {
 

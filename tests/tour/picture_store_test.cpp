@@ -5,8 +5,8 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "text_file.h"
-#include "tour/picture_store.h"
-#include "tour/png.h"
+#include "tour/run/picture_store.h"
+#include "tour/record/png.h"
 
 namespace {
 

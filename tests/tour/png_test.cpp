@@ -4,7 +4,7 @@
 
 #include "common/test_files.h"
 #include "reference_sha256.h"
-#include "tour/png.h"
+#include "tour/record/png.h"
 
 namespace {
 

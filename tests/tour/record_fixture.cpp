@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "common/test_files.h"
-#include "tour/png.h"
-#include "tour/record_read.h"
+#include "tour/record/png.h"
+#include "tour/record/record_read.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
-#include "tour/record_read.h"
+#include "tour/record/record_read.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "common/text.h"
 #include "res/resource.h"
 #include "text_file.h"
-#include "tour/page.h"
-#include "tour/program_end.h"
-#include "tour/runner.h"
-#include "tour/steps.h"
+#include "tour/pages/page.h"
+#include "tour/run/program_end.h"
+#include "tour/run/runner.h"
+#include "tour/run/steps.h"
 #include "tour/suite.h"
 
 namespace {

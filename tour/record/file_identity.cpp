@@ -1,4 +1,4 @@
-#include "tour/file_identity.h"
+#include "tour/record/file_identity.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "tour/sha256.h"
+#include "tour/record/sha256.h"
 
 namespace {
 

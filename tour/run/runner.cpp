@@ -1,4 +1,4 @@
-#include "tour/runner.h"
+#include "tour/run/runner.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,13 +11,13 @@
 #include "common/text.h"
 #include "driver/driver.h"
 #include "driver/screen_reader.h"
-#include "tour/file_identity.h"
-#include "tour/environment.h"
-#include "tour/picture_store.h"
-#include "tour/platform_info.h"
-#include "tour/program_end.h"
-#include "tour/same_name.h"
-#include "tour/steps.h"
+#include "tour/record/file_identity.h"
+#include "tour/run/environment.h"
+#include "tour/run/picture_store.h"
+#include "tour/run/platform_info.h"
+#include "tour/run/program_end.h"
+#include "tour/record/same_name.h"
+#include "tour/run/steps.h"
 #include "tour/version.h"
 
 namespace tour {

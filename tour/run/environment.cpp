@@ -1,4 +1,4 @@
-#include "tour/environment.h"
+#include "tour/run/environment.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,11 +1,11 @@
-#include "tour/html.h"
+#include "tour/pages/html.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
 #include "common/test_files.h"
-#include "tour/answer.h"
+#include "tour/record/answer.h"
 
 namespace {
 

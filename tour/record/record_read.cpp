@@ -1,13 +1,13 @@
-#include "tour/record_read.h"
+#include "tour/record/record_read.h"
 
 #include <windows.h>
 
 #include <set>
 
 #include "common/text.h"
-#include "tour/bounded_json.h"
-#include "tour/record_limits.h"
-#include "tour/runner.h"
+#include "tour/record/bounded_json.h"
+#include "tour/record/record_limits.h"
+#include "tour/run/runner.h"
 
 namespace {
 

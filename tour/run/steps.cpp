@@ -1,4 +1,4 @@
-#include "tour/steps.h"
+#include "tour/run/steps.h"
 
 #include "driver/texts.h"
 #include "res/resource.h"

@@ -1,12 +1,12 @@
-#include "tour/compare_page.h"
+#include "tour/pages/compare_page.h"
 
 #include <map>
 #include <set>
 
-#include "tour/compare_matrix.h"
-#include "tour/compare_sections.h"
-#include "tour/folder_tree.h"
-#include "tour/html.h"
+#include "tour/pages/compare_matrix.h"
+#include "tour/pages/compare_sections.h"
+#include "tour/record/folder_tree.h"
+#include "tour/pages/html.h"
 
 namespace {
 

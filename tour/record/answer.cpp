@@ -1,4 +1,4 @@
-#include "tour/answer.h"
+#include "tour/record/answer.h"
 
 #include <cstdlib>
 

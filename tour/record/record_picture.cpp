@@ -1,10 +1,10 @@
-#include "tour/record_picture.h"
+#include "tour/record/record_picture.h"
 
 #include <windows.h>
 
-#include "tour/png.h"
-#include "tour/record_limits.h"
-#include "tour/record_read.h"
+#include "tour/record/png.h"
+#include "tour/record/record_limits.h"
+#include "tour/record/record_read.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "tour/compare_matrix.h"
+#include "tour/pages/compare_matrix.h"
 
 #include <map>
 #include <set>
 
-#include "tour/compare_sections.h"
-#include "tour/html.h"
+#include "tour/pages/compare_sections.h"
+#include "tour/pages/html.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tour/program_end.h"
+#include "tour/run/program_end.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tour/bounded_json.h"
+#include "tour/record/bounded_json.h"
 
 #include <new>
 #include <vector>

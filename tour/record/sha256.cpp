@@ -1,4 +1,4 @@
-#include "tour/sha256.h"
+#include "tour/record/sha256.h"
 
 CSha256::CSha256()
 {

@@ -1,4 +1,4 @@
-#include "tour/folder_tree.h"
+#include "tour/record/folder_tree.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -1,9 +1,9 @@
-#include "tour/picture_store.h"
+#include "tour/run/picture_store.h"
 
 #include <algorithm>
 
 #include "common/text.h"
-#include "tour/png.h"
+#include "tour/record/png.h"
 
 CPictureStore::CPictureStore(const std::wstring& folder, size_t cbKeptMax) : m_folder(folder), m_cbKeptMax(cbKeptMax)
 {

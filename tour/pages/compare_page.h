@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tour/compare.h"
+#include "tour/compare/compare.h"
 
 // Writes outFolder\compare.html through a partial file, outFolder a full path; records[0] is
 // the baseline and comparisons[i] compares it with records[i + 1]. The pictures the page

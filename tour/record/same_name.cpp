@@ -1,4 +1,4 @@
-#include "tour/same_name.h"
+#include "tour/record/same_name.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "tour/platform_info.h"
+#include "tour/run/platform_info.h"
 
 #include <psapi.h>
 
 #include <vector>
 
-#include "tour/same_name.h"
+#include "tour/record/same_name.h"
 
 namespace tour {
 

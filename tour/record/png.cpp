@@ -1,4 +1,4 @@
-#include "tour/png.h"
+#include "tour/record/png.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "tour/sha256.h"
+#include "tour/record/sha256.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tour/picture_copies.h"
+#include "tour/compare/picture_copies.h"
 
 #include "common/test_files.h"
-#include "tour/folder_tree.h"
-#include "tour/record_picture.h"
-#include "tour/record_read.h"
+#include "tour/record/folder_tree.h"
+#include "tour/record/record_picture.h"
+#include "tour/record/record_read.h"
 
 std::string CPictureCopies::Copy(const std::wstring& folder, const nlohmann::json& picture, const std::string& side,
                                  std::string* pWhy)

@@ -1,11 +1,11 @@
-#include "tour/compare.h"
+#include "tour/compare/compare.h"
 
 #include <algorithm>
 #include <map>
 
-#include "tour/answer.h"
-#include "tour/record_picture.h"
-#include "tour/record_read.h"
+#include "tour/record/answer.h"
+#include "tour/record/record_picture.h"
+#include "tour/record/record_read.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tour/compare.h"
+#include "tour/compare/compare.h"
 
 // records[0] is the baseline and comparisons[i] compares it with records[i + 1]; the pictures
 // of the steps that differ are copied under outFolder.

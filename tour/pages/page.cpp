@@ -1,10 +1,10 @@
-#include "tour/page.h"
+#include "tour/pages/page.h"
 
 #include <map>
 #include <vector>
 
-#include "tour/answer.h"
-#include "tour/html.h"
+#include "tour/record/answer.h"
+#include "tour/pages/html.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tour/picture_copies.h"
+#include "tour/compare/picture_copies.h"
 
-#include "tour/compare.h"
+#include "tour/compare/compare.h"
 
 // "A", "B", ... by the record's place on the command line.
 std::string RecordLetter(size_t iRecord);

@@ -1,4 +1,4 @@
-#include "tour/compare_sections.h"
+#include "tour/pages/compare_sections.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <cctype>
 
 #include "common/text.h"
-#include "tour/folder_tree.h"
-#include "tour/html.h"
-#include "tour/record_read.h"
+#include "tour/record/folder_tree.h"
+#include "tour/pages/html.h"
+#include "tour/record/record_read.h"
 
 namespace {
 
