@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "tour/compare/pixel_comparison.h"
 #include "tour/record/answer.h"
 #include "tour/record/record_picture.h"
 #include "tour/record/record_read.h"
@@ -39,7 +40,7 @@ private:
 };
 
 void ComparePictures(const json& stepA, const std::wstring& folderA, const json& stepB, const std::wstring& folderB,
-                     CPictureChecks* pChecks, StepComparison* pResult)
+                     const CompareOptions& options, CPictureChecks* pChecks, StepComparison* pResult)
 {
     const json& pictureA = stepA.at("picture");
     const json& pictureB = stepB.at("picture");
@@ -75,11 +76,7 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
                                std::to_string(b.cx) + "x" + std::to_string(b.cy) + ": every pixel counts as differing";
         return;
     }
-    long long cDiffering = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        cDiffering += a.pixels[i] != b.pixels[i] ? 1 : 0;
-    pResult->cPixelsDiffering = cDiffering;
-    pResult->fPicturesDiffer = cDiffering > 0;
+    ComparePixels(a, pictureA, b, pictureB, options, pResult);
 }
 
 // The known fields, then any other field either environment has.
@@ -157,7 +154,7 @@ namespace {
 
 // pChecks: the pictures already read, so that the baseline's are checked once for all records.
 Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, const json& recordB,
-                              const std::wstring& folderB, CPictureChecks* pChecks)
+                              const std::wstring& folderB, const CompareOptions& options, CPictureChecks* pChecks)
 {
     Comparison comparison;
     comparison.configurations = CompareConfigurationsOf(recordA, recordB);
@@ -187,7 +184,7 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
             result.fAnswersDiffer = AnswerKey(step) != AnswerKey(*result.pStepB);
-            ComparePictures(step, folderA, *result.pStepB, folderB, pChecks, &result);
+            ComparePictures(step, folderA, *result.pStepB, folderB, options, pChecks, &result);
         }
     }
     for (const json& configuration : recordB.at("configurations")) {
@@ -202,10 +199,10 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
 }  // namespace
 
 Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
-                          const std::wstring& folderB)
+                          const std::wstring& folderB, const CompareOptions& options)
 {
     CPictureChecks checks;
-    return CompareRecordsWith(recordA, folderA, recordB, folderB, &checks);
+    return CompareRecordsWith(recordA, folderA, recordB, folderB, options, &checks);
 }
 
 const std::vector<std::string>& EnvironmentFields()
@@ -215,13 +212,13 @@ const std::vector<std::string>& EnvironmentFields()
     return c_fields;
 }
 
-std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records)
+std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records, const CompareOptions& options)
 {
     CPictureChecks checks;
     std::vector<Comparison> comparisons;
     for (size_t i = 1; i < records.size(); ++i)
         comparisons.push_back(CompareRecordsWith(*records[0].pRecord, records[0].folder, *records[i].pRecord,
-                                                 records[i].folder, &checks));
+                                                 records[i].folder, options, &checks));
     return comparisons;
 }
 

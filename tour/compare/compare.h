@@ -21,6 +21,18 @@ struct StepComparison {
     bool fPicturesDiffer = false;
     long long cPixelsDiffering = -1;  // -1: not counted (same hash, a picture missing or unreadable)
     std::string pictureNote;          // why the pictures differ beyond the count, e.g. a size
+    // Of the pixels counted in pictures of one size, those in the background (outside every
+    // region of either picture) and those inside regions; -1 when not split (not counted, or
+    // sizes that differ).
+    long long cBackgroundDiffering = -1;
+    long long cContentDiffering = -1;
+    bool fRegionsUnknown = false;  // a picture has no regions (format 1 or 2): all counted as background
+    std::vector<unsigned char> differencePng;  // the difference picture, when pixels of one size differ
+};
+
+// What a comparison counts as differing pictures.
+struct CompareOptions {
+    bool fBackgroundOnly = false;  // /pictures:background: a step's pictures agree when their backgrounds do
 };
 
 struct ConfigurationComparison {
@@ -55,14 +67,16 @@ inline bool Differs(const StepComparison& step)
 // Compares two loaded records; pictures are read from each record's folder. Computes only:
 // the page and the summary are written from the result by others.
 Comparison CompareRecords(const nlohmann::json& recordA, const std::wstring& folderA,
-                          const nlohmann::json& recordB, const std::wstring& folderB);
+                          const nlohmann::json& recordB, const std::wstring& folderB,
+                          const CompareOptions& options = {});
 
 // The first record is the baseline: each later one compared with it, in order.
-std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records);
+std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records,
+                                            const CompareOptions& options = {});
 
 // The /compare exit code: 1 when an answer differs or a step or configuration is in one
-// record only, else 3 when pictures differ, else 0; over several comparisons, the first of
-// those that any of them gives.
+// record only, else 3 when pictures differ (under /pictures:background: a background), else 0;
+// over several comparisons, the first of those that any of them gives.
 constexpr int c_nRecordsAgree = 0;
 constexpr int c_nAnswersDiffer = 1;
 constexpr int c_nOnlyPicturesDiffer = 3;

@@ -62,20 +62,12 @@ bool CopyFramePixels(IWICImagingFactory* pFactory, IWICBitmapFrameDecode* pFrame
     return true;
 }
 
-}  // namespace
-
-bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels)
+bool EncodePngTo(IWICImagingFactory* pFactory, IStream* pStream, int cx, int cy, const std::vector<uint32_t>& pixels)
 {
-    if (!SizeFits(cx, cy, pixels.size()))
-        return false;
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapEncoder> encoder;
     ComPtr<IWICBitmapFrameEncode> frame;
-    if (!MakeFactory(&factory) || FAILED(factory->CreateStream(stream.Out())) ||
-        FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) ||
-        FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
+    if (FAILED(pFactory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) ||
+        FAILED(encoder->Initialize(pStream, WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(frame.Out(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
         FAILED(frame->SetSize(static_cast<UINT>(cx), static_cast<UINT>(cy))))
         return false;
@@ -94,6 +86,40 @@ bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32
                                                        static_cast<UINT>(bytes.size()), bytes.data())) &&
                           SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
     return fWritten;
+}
+
+}  // namespace
+
+bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels)
+{
+    if (!SizeFits(cx, cy, pixels.size()))
+        return false;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    return MakeFactory(&factory) && SUCCEEDED(factory->CreateStream(stream.Out())) &&
+           SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+           EncodePngTo(factory.Get(), stream.Get(), cx, cy, pixels);
+}
+
+bool EncodePng(int cx, int cy, const std::vector<uint32_t>& pixels, std::vector<unsigned char>* pBytes)
+{
+    if (!SizeFits(cx, cy, pixels.size()))
+        return false;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IStream> stream;
+    STATSTG stat = {};
+    if (!MakeFactory(&factory) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out())) ||
+        !EncodePngTo(factory.Get(), stream.Get(), cx, cy, pixels) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
+        stat.cbSize.QuadPart == 0 || stat.cbSize.QuadPart > 0x7FFFFFFF)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+    const LARGE_INTEGER start = {};
+    ULONG cbRead = 0;
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+        FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &cbRead)) || cbRead != bytes.size())
+        return false;
+    pBytes->swap(bytes);
+    return true;
 }
 
 bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>* pPixels)

@@ -7,6 +7,8 @@
 #include <vector>
 
 bool WritePng(const std::wstring& path, int cx, int cy, const std::vector<uint32_t>& pixels);
+// The PNG file WritePng would write, as bytes.
+bool EncodePng(int cx, int cy, const std::vector<uint32_t>& pixels, std::vector<unsigned char>* pBytes);
 bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>* pPixels);
 
 // A PNG file's bytes, as ReadPng reads a file. *pcx and *pcy are the size the file's header
