@@ -10,6 +10,9 @@
 #include "tour/pages/compare_page.h"
 #include "tour/pages/compare_sections.h"
 #include "tour/pages/html.h"
+#include "tour/pages/junit_compare.h"
+#include "tour/pages/junit_file.h"
+#include "tour/pages/picture_counts.h"
 #include "tour/options.h"
 #include "tour/record/record_read.h"
 
@@ -53,7 +56,7 @@ void PrintList(const std::string& indent, const std::string& heading, const std:
 void PrintComparison(const Comparison& comparison, const std::string& nameA, const std::string& nameB,
                      const std::string& indent)
 {
-    std::vector<std::string> answers, pictures, onlyA, onlyB, problems;
+    std::vector<std::string> answers, pictures, contentOnly, onlyA, onlyB, problems;
     for (const ConfigurationComparison& configuration : comparison.configurations) {
         if (configuration.fProblemDiffers)
             problems.push_back(configuration.key + " (" + configuration.title + ")");
@@ -65,54 +68,72 @@ void PrintComparison(const Comparison& comparison, const std::string& nameA, con
             onlyB.push_back(StepName(step));
         if (step.fAnswersDiffer)
             answers.push_back(StepName(step));
-        if (step.fPicturesDiffer) {
-            std::string how = step.cPixelsDiffering >= 0 ? Counted(step.cPixelsDiffering, "pixel", "pixels") : "";
-            if (!step.pictureNote.empty())
-                how += (how.empty() ? "" : "; ") + step.pictureNote;
-            pictures.push_back(StepName(step) + ": " + how);
-        }
+        if (step.fPicturesDiffer)
+            pictures.push_back(StepName(step) + ": " + PictureDifferenceText(step));
+        else if (OnlyContentDiffers(step))
+            contentOnly.push_back(StepName(step) + ": " + PictureDifferenceText(step));
     }
     PrintList(indent, "answers differ", answers);
     PrintList(indent, "configurations whose problem differs", problems);
     PrintList(indent, "pictures differ", pictures);
+    if (!contentOnly.empty())
+        PrintList(indent, "pictures differ only in the header, icons and labels", contentOnly);
     PrintList(indent, "only in " + nameA, onlyA);
     PrintList(indent, "only in " + nameB, onlyB);
     const std::string note = EnvironmentNote(comparison, nameA, nameB);
     PrintLine(indent + "environments: " + (note.empty() ? "the same" : note));
 }
 
-std::string OutcomeText(int nOutcome)
+std::string OutcomeText(int nOutcome, const CompareOptions& options)
 {
     switch (nOutcome) {
-    case c_nRecordsAgree: return "the records agree";
-    case c_nOnlyPicturesDiffer: return "the records answer alike; only pictures differ";
+    case c_nRecordsAgree:
+        return options.fBackgroundOnly ? "the records agree (pictures compared by their backgrounds)"
+                                       : "the records agree";
+    case c_nOnlyPicturesDiffer:
+        return options.fBackgroundOnly ? "the records answer alike; only pictures' backgrounds differ"
+                                       : "the records answer alike; only pictures differ";
     default: return "the records differ";
     }
 }
 
-// A comparison that ends with 2 leaves no page of an earlier one claiming a result.
-int Unusable(const std::wstring& error, const std::wstring& outFolder)
+// A comparison that ends with 2 leaves no page or JUnit file of an earlier one claiming a result.
+int Unusable(const std::wstring& error, const std::wstring& outFolder, const CompareCommandOptions& options,
+             const std::vector<std::wstring>& inputs)
 {
     PrintLine(stderr, L"tarnwell-tour: " + error);
     for (const wchar_t* pszFile : {L"\\compare.html", L"\\compare.html.partial"})
         DeleteFileW((outFolder + pszFile).c_str());
+    if (!options.junitPath.empty())
+        RemoveTourJUnitFile(options.junitPath, inputs);
     return c_nUnusable;
+}
+
+// The records' files, as given and as found: none of them is ever removed as a JUnit file.
+std::vector<std::wstring> InputsOf(const std::vector<std::wstring>& args)
+{
+    std::vector<std::wstring> inputs = args;
+    for (const std::wstring& arg : args)
+        inputs.push_back(arg + L"\\record.json");
+    return inputs;
 }
 
 }  // namespace
 
-int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder)
+int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,
+                  const CompareCommandOptions& options)
 {
+    const std::vector<std::wstring> inputs = InputsOf(args);
+    const auto unusable = [&](const std::wstring& error) { return Unusable(error, outFolder, options, inputs); };
     if (args.size() < 2 || args.size() > tour::c_cCompareRecordsMax)
-        return Unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) +
-                            L" records, not " + std::to_wstring(args.size()),
-                        outFolder);
+        return unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) + L" records, not " +
+                        std::to_wstring(args.size()));
     std::vector<json> loaded(args.size());
     std::vector<ComparedRecord> records;
     for (size_t i = 0; i < args.size(); ++i) {
         std::wstring path, error;
         if (!LoadRecord(args[i], &loaded[i], &path, &error))
-            return Unusable(error, outFolder);
+            return unusable(error);
         records.push_back({&loaded[i], path, RecordFolder(path)});
     }
     std::vector<const json*> pointers;
@@ -120,17 +141,20 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
         pointers.push_back(&record);
     std::wstring togetherError;
     if (!RecordsFitTogether(pointers, &togetherError))
-        return Unusable(togetherError, outFolder);
+        return unusable(togetherError);
     std::vector<Comparison> comparisons;
     try {
-        comparisons = CompareWithBaseline(records);
+        comparisons = CompareWithBaseline(records, options.compare);
     } catch (const std::bad_alloc&) {
         // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
-        return Unusable(L"not enough memory to compare the records", outFolder);
+        return unusable(L"not enough memory to compare the records");
     }
     std::wstring error;
     if (!WriteComparePage(records, comparisons, outFolder, &error))
-        return Unusable(error, outFolder);
+        return unusable(error);
+    if (!options.junitPath.empty() &&
+        !WriteJUnitFile(options.junitPath, ComparisonJUnit(records, comparisons, options.compare), &error))
+        return unusable(error);
 
     for (size_t i = 0; i < records.size(); ++i)
         PrintLine(stdout, Widen(RecordLetter(i) + ": ") + records[i].path);
@@ -141,14 +165,16 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
         for (size_t i = 0; i < comparisons.size(); ++i) {
             const std::string note = EnvironmentNote(comparisons[i], RecordLetter(0), RecordLetter(i + 1));
             PrintLine(RecordLetter(i + 1) + " against " + RecordLetter(0) + ": " +
-                      OutcomeText(ComparisonOutcome(comparisons[i])) + (note.empty() ? "" : "; " + note));
+                      OutcomeText(ComparisonOutcome(comparisons[i]), options.compare) +
+                      (note.empty() ? "" : "; " + note));
             PrintComparison(comparisons[i], RecordLetter(0), RecordLetter(i + 1), "  ");
         }
     }
     // Two records: the environments' note on the summary line; more: on each record's line above.
-    std::string summary = OutcomeText(nOutcome);
+    std::string summary = OutcomeText(nOutcome, options.compare);
     const std::string note = records.size() == 2 ? EnvironmentNote(comparisons[0], "A", "B") : std::string();
     summary += note.empty() ? "" : "; " + note;
-    PrintLine(stdout, Widen(summary + "; written ") + outFolder + L"\\compare.html");
+    PrintLine(stdout, Widen(summary + "; written ") + outFolder + L"\\compare.html" +
+                          (options.junitPath.empty() ? L"" : L" and " + options.junitPath));
     return nOutcome;
 }

@@ -3,9 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "tour/compare/compare.h"
+
+struct CompareCommandOptions {
+    CompareOptions compare;
+    std::wstring junitPath;  // /junit:<file> as given; empty: none
+};
+
 // Each argument names a record file or its folder; the first is the baseline. Writes
-// outFolder\compare.html and prints a summary; returns 0 when every record answers and draws as
-// the baseline, 1 when an answer differs or a step or configuration is in one record only, 3
-// when only pictures differ, 2 (with a message naming the file on stderr, and no page left in
-// outFolder) when a record is missing, unreadable, malformed or of another format.
-int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder);
+// outFolder\compare.html (and the JUnit file, when asked for) and prints a summary; returns 0
+// when every record answers and draws as the baseline, 1 when an answer differs or a step or
+// configuration is in one record only, 3 when only pictures differ (under /pictures:background:
+// a background), 2 (with a message naming the file on stderr, and no page left in outFolder nor
+// a JUnit file of the tour's at the JUnit path) when a record is missing, unreadable, malformed
+// or of another format.
+int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,
+                  const CompareCommandOptions& options = {});

@@ -9,6 +9,8 @@
 #include "tour/compare_command.h"
 #include "tour/record/folder_tree.h"
 #include "tour/options.h"
+#include "tour/pages/junit_file.h"
+#include "tour/pages/junit_tour.h"
 #include "tour/pages/page.h"
 #include "tour/run/runner.h"
 
@@ -43,6 +45,8 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
     const std::wstring exe = FullPath(options.exe.empty() ? FolderOfThisProgram() + L"\\tarnwell.exe" : options.exe);
     if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "tarnwell-tour: no program at %s (name it with /exe:<path>)\n", Narrow(exe).c_str());
+        if (!options.junitPath.empty())
+            RemoveTourJUnitFile(options.junitPath, {exe});
         return c_nBadUsage;
     }
     if (!tour::MakeFolderTree(outFolder)) {
@@ -56,7 +60,9 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
         std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
         return 1;
     }
-    if (!WriteIndexPage(result.record, outFolder, &error)) {
+    if (!WriteIndexPage(result.record, outFolder, &error) ||
+        (!options.junitPath.empty() &&
+         !WriteJUnitFile(options.junitPath, TourJUnit(result.record, result.stepSeconds), &error))) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
         return 1;
     }
@@ -91,7 +97,8 @@ int wmain(int argc, wchar_t** argv)
     }
     int nResult = 1;
     try {
-        nResult = options.fCompare ? RunComparison(options.compareRecords, outFolder)
+        nResult = options.fCompare ? RunComparison(options.compareRecords, outFolder,
+                                                   {{options.fBackgroundOnly}, options.junitPath})
                                    : Tour(options, outFolder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());

@@ -62,8 +62,9 @@ std::vector<std::wstring> SplitRecords(const std::wstring& value)
 std::wstring HelpText()
 {
     return std::wstring(L"tarnwell-tour ") + TourVersionW() + L"\n\n"
-           L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>]\n"
-           L"       tarnwell-tour /compare:<A>,<B>[,<C>...] [/out:<folder>]\n"
+           L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>] [/junit:<file>]\n"
+           L"       tarnwell-tour /compare:<A>,<B>[,<C>...] [/pictures:background]\n"
+           L"                     [/out:<folder>] [/junit:<file>]\n"
            L"\n"
            L"Tours tarnwell.exe through every menu command with and without the manifest, on the\n"
            L"message road and the interface road, and writes record.json, its pictures and index.html.\n"
@@ -73,12 +74,17 @@ std::wstring HelpText()
            L"  /compare:<A>,<B>[,<C>...]\n"
            L"                     compare 2 to 16 records instead (each a record.json or its\n"
            L"                     folder), each with the first, A; writes compare.html\n"
+           L"  /pictures:background\n"
+           L"                     with /compare: pictures agree when their backgrounds do\n"
+           L"                     (outside the header, icons and labels)\n"
+           L"  /junit:<file>      also write the results as JUnit XML for CI\n"
            L"  /?                 this help\n"
            L"\n"
            L"Exit codes of a tour: 0 every step driven, 1 a step could not be driven, 2 bad usage.\n"
-           L"Exit codes of /compare: 0 answers and pictures agree; 1 an answer differs or a step or\n"
-           L"configuration is in one record only; 3 only pictures differ; 2 bad usage, or a record\n"
-           L"missing, unreadable, malformed or of another format (no page is written).\n";
+           L"Exit codes of /compare: 0 answers and pictures agree; 1 an answer differs or a\n"
+           L"step or configuration is in one record only; 3 only pictures differ (with\n"
+           L"/pictures:background: a background differs); 2 bad usage, or a record missing,\n"
+           L"unreadable, malformed or of another format (no page or JUnit file is written).\n";
 }
 
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError)
@@ -105,6 +111,14 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
             options.exe = value;
         } else if (SameNameIgnoringCase(name, L"out")) {
             options.outFolder = value;
+        } else if (SameNameIgnoringCase(name, L"pictures")) {
+            if (!SameNameIgnoringCase(value, L"background")) {
+                *pError = L"/pictures takes only background: " + arg;
+                return false;
+            }
+            options.fBackgroundOnly = true;
+        } else if (SameNameIgnoringCase(name, L"junit")) {
+            options.junitPath = value;
         } else if (SameNameIgnoringCase(name, L"compare")) {
             options.compareRecords = SplitRecords(value);
             const size_t cRecords = options.compareRecords.size();
@@ -121,6 +135,10 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
             *pError = L"unknown option: " + arg;
             return false;
         }
+    }
+    if (options.fBackgroundOnly && !options.fCompare) {
+        *pError = L"/pictures:background compares pictures: it goes with /compare";
+        return false;
     }
     *pOptions = options;
     return true;

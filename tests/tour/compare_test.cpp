@@ -12,6 +12,7 @@
 #include "record_fixture.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
+#include "tour/compare/picture_difference.h"
 #include "tour/compare_command.h"
 #include "tour/record/png.h"
 
@@ -272,8 +273,10 @@ TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersAsTheRecordsDiffer)
     ASSERT_TRUE(SaveRecord(m_b, FolderB()));
     EXPECT_EQ(RunComparison({FolderA() + L"\\record.json", FolderB()}, OutFolder() + L"\\differ"), 3);
     const std::string html = ReadText(OutFolder() + L"\\differ\\compare.html");
-    EXPECT_NE(html.find("Pictures differ: 1 pixel."), std::string::npos);
-    // The page shows its own copies of both pictures of the differing step.
+    EXPECT_NE(html.find("Pictures differ: 1 pixel, all counted as background: a record of format 1 or 2 has no "
+                        "regions."),
+              std::string::npos);
+    // The page shows its own copies of both pictures of the differing step, and where they differ.
     int cx = 0, cy = 0;
     std::vector<uint32_t> copied;
     ASSERT_TRUE(ReadPng(OutFolder() + L"\\differ\\compare-pictures\\b\\pictures\\two-step-1.png", &cx, &cy, &copied));
@@ -281,6 +284,12 @@ TEST_F(CompareTest, RunComparisonWritesThePageAndAnswersAsTheRecordsDiffer)
     EXPECT_NE(GetFileAttributesW((OutFolder() + L"\\differ\\compare-pictures\\a\\pictures\\two-step-1.png").c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(html.find("src=\"compare-pictures/b/pictures/two-step-1.png\""), std::string::npos);
+    EXPECT_NE(html.find("src=\"compare-pictures/difference/b-1.png\""), std::string::npos);
+    std::vector<uint32_t> difference;
+    ASSERT_TRUE(ReadPng(OutFolder() + L"\\differ\\compare-pictures\\difference\\b-1.png", &cx, &cy, &difference));
+    ASSERT_EQ(difference.size(), pixels.size());
+    EXPECT_EQ(difference[3], c_rgbBackgroundDiffers);
+    EXPECT_EQ(difference[4], FadedPixel(pixels[4]));
 }
 
 TEST_F(CompareTest, RunComparisonWritesNothingForABrokenRecord)
@@ -402,7 +411,8 @@ TEST_F(CompareTest, ManyRecordsAreEachComparedWithTheFirst)
     EXPECT_NE(html.find("<li><b>D</b>: steps whose answers differ from the baseline: <b>1</b>; whose pictures differ: <b>0</b>"), std::string::npos);
     EXPECT_NE(html.find("<b>E against A:</b> The environment of A is unknown"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"differs\">other"), std::string::npos);
-    EXPECT_NE(html.find("<b>C</b>: Pictures differ: 1 pixel."), std::string::npos);
+    EXPECT_NE(html.find("<b>C</b>: Pictures differ: 1 pixel, all counted as background"), std::string::npos);
+    EXPECT_NE(html.find("src=\"compare-pictures/difference/c-1.png\""), std::string::npos);
     EXPECT_NE(html.find("src=\"compare-pictures/c/pictures/one-step-2.png\""), std::string::npos);
     EXPECT_NE(html.find("title=\"Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982\">A</th>"),
               std::string::npos);

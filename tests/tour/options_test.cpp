@@ -44,6 +44,28 @@ TEST(TourOptions, AcceptedForms)
     }
 }
 
+TEST(TourOptions, BackgroundOnlyAndTheJUnitFile)
+{
+    const struct {
+        std::vector<std::wstring> args;
+        bool fBackgroundOnly;
+        const wchar_t* pszJUnit;
+    } rows[] = {
+        {{L"/compare:A,B"}, false, L""},
+        {{L"/compare:A,B", L"/PICTURES:Background"}, true, L""},
+        {{L"/pictures:background", L"/compare:A,B", L"/junit:ci\\tour.xml"}, true, L"ci\\tour.xml"},
+        {{L"/Junit:C:\\out\\tour.xml"}, false, L"C:\\out\\tour.xml"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.args.back().begin(), row.args.back().end()));
+        TourOptions options;
+        std::wstring error;
+        ASSERT_TRUE(ParseOptions(row.args, &options, &error));
+        EXPECT_EQ(row.fBackgroundOnly, options.fBackgroundOnly);
+        EXPECT_EQ(row.pszJUnit, options.junitPath);
+    }
+}
+
 TEST(TourOptions, RefusedFormsNameTheArgument)
 {
     const std::vector<std::wstring> rows[] = {
@@ -56,6 +78,9 @@ TEST(TourOptions, RefusedFormsNameTheArgument)
         {L"/compare:A,,C"},        // an empty record between two
         {L"/compare:A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q"},  // seventeen records
         {L"/?:x"},                 // help takes no value
+        {L"/pictures:all", L"/compare:A,B"},  // background is the one way
+        {L"/pictures:background"},            // a tour run compares nothing
+        {L"/junit:"},                          // no file
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(std::string(args[0].begin(), args[0].end()));

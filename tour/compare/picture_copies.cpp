@@ -23,3 +23,13 @@ std::string CPictureCopies::Copy(const std::wstring& folder, const nlohmann::jso
     *pWhy = why;
     return why.empty() ? relative : std::string();
 }
+
+std::string CPictureCopies::WriteDifference(const std::vector<unsigned char>& png, const std::string& side)
+{
+    // Numbered, not named after anything in a record: the name is the page's own.
+    const std::string relative = "compare-pictures/difference/" + side + "-" + std::to_string(++m_cDifferences) + ".png";
+    const std::wstring target = PicturePath(m_outFolder, relative);
+    if (png.empty() || !tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, png))
+        return std::string();
+    return relative;
+}

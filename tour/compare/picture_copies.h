@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,13 @@ public:
     std::string Copy(const std::wstring& folder, const nlohmann::json& picture, const std::string& side,
                      std::string* pWhy);
 
+    // Writes a difference picture the comparison drew (against the baseline, for the record
+    // of side) beside the copies and returns its path relative to the page; empty when it
+    // cannot be written.
+    std::string WriteDifference(const std::vector<unsigned char>& png, const std::string& side);
+
 private:
     std::wstring m_outFolder;
+    size_t m_cDifferences = 0;
     std::map<std::string, std::string> m_whyNot;  // by the copy's path: empty once copied
 };

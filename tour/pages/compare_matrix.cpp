@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tour/pages/compare_sections.h"
+#include "tour/pages/difference_figure.h"
 #include "tour/pages/html.h"
 
 namespace {
@@ -84,6 +85,7 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
     html += "</tr></thead><tbody>\n";
 
     std::string details;
+    bool fDifferencePictures = false;
     for (const auto& row : rows) {
         bool fRowDiffers = false;
         std::string cells;
@@ -120,20 +122,26 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
                        HtmlEscape(first.configTitle + ": " + first.stepTitle) + " <span class=\"key\">" +
                        HtmlEscape(first.configKey + " / " + first.stepKey) + "</span></h2>\n";
             std::string figures = ComparedFigureHtml(0, records[0], pBaseline, &copies);
+            size_t cFigures = 1;
             for (const auto& record : differing) {
                 const std::string difference = PictureDifferenceHtml(*record.second);
                 // "<p>Pictures differ..." under the record's letter.
                 if (!difference.empty())
                     details += "<p><b>" + RecordLetter(record.first) + "</b>: " + difference.substr(3);
                 figures += ComparedFigureHtml(record.first, records[record.first], record.second->pStepB, &copies);
+                const std::string differenceFigure = DifferenceFigureHtml(record.first, *record.second, &copies);
+                figures += differenceFigure;
+                cFigures += differenceFigure.empty() ? 1 : 2;
+                fDifferencePictures = fDifferencePictures || !differenceFigure.empty();
             }
-            details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
-                       std::to_string(differing.size() + 1) + ",minmax(0,1fr))\">" + figures + "</div>\n";
+            details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" + std::to_string(cFigures) +
+                       ",minmax(0,1fr))\">" + figures + "</div>\n";
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
                 "</th>" + cells + "</tr>\n";
     }
     html += "</tbody></table>\n";
+    html += fDifferencePictures ? DifferenceLegendHtml() : "";
     html += details.empty() ? "<p>Every record answers and draws as the baseline at every step.</p>\n" : details;
     html += PageEnd();
     return html;

@@ -5,6 +5,7 @@
 
 #include "tour/pages/compare_matrix.h"
 #include "tour/pages/compare_sections.h"
+#include "tour/pages/difference_figure.h"
 #include "tour/record/folder_tree.h"
 #include "tour/pages/html.h"
 
@@ -61,6 +62,7 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
     html += "</tr></thead><tbody>\n";
 
     std::string details;
+    bool fDifferencePictures = false;
     for (const auto& row : rows) {
         bool fRowDiffers = false;
         std::string cells;
@@ -83,9 +85,12 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
                            HtmlEscape(step.configTitle + ": " + step.stepTitle) + " <span class=\"key\">" +
                            HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
                 details += PictureDifferenceHtml(step);
-                details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(2,minmax(0,1fr))\">" +
+                const std::string difference = DifferenceFigureHtml(1, step, &copies);
+                fDifferencePictures = fDifferencePictures || !difference.empty();
+                details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
+                           std::string(difference.empty() ? "2" : "3") + ",minmax(0,1fr))\">" +
                            ComparedFigureHtml(0, a, step.pStepA, &copies) +
-                           ComparedFigureHtml(1, b, step.pStepB, &copies) + "</div>\n";
+                           ComparedFigureHtml(1, b, step.pStepB, &copies) + difference + "</div>\n";
             }
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
@@ -93,6 +98,7 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
     }
     html += "</tbody></table>\n";
     const bool fAgree = ComparisonOutcome(comparison) == c_nRecordsAgree;
+    html += fDifferencePictures ? DifferenceLegendHtml() : "";
     html += !details.empty() ? details
             : fAgree         ? "<p>The two records agree at every step.</p>\n"
                              : "<p>The steps agree; a configuration's problem differs (above).</p>\n";

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "tour/record/folder_tree.h"
 #include "tour/pages/html.h"
+#include "tour/pages/picture_counts.h"
 #include "tour/record/record_read.h"
 
 namespace {
@@ -223,17 +224,18 @@ std::string PictureBadgeHtml(const StepComparison& step)
     if (!step.fPicturesDiffer)
         return "<span class=\"pic\" title=\"the same picture\">=</span>";
     std::string text = step.cPixelsDiffering >= 0 ? std::to_string(step.cPixelsDiffering) + " px" : "&ne;";
-    return "<span class=\"pic odd\" title=\"" +
-           HtmlEscape(step.pictureNote.empty() ? "pictures differ" : step.pictureNote) + "\">" + text + "</span>";
+    return "<span class=\"pic odd\" title=\"" + HtmlEscape("pictures differ: " + PictureDifferenceText(step)) + "\">" +
+           text + "</span>";
 }
 
 std::string PictureDifferenceHtml(const StepComparison& step)
 {
+    if (OnlyContentDiffers(step))
+        return "<p>Pictures differ only in the header, icons and labels: " + HtmlEscape(PictureDifferenceText(step)) +
+               "; the backgrounds agree.</p>\n";
     if (!step.fPicturesDiffer)
         return std::string();
-    return "<p>Pictures differ" +
-           (step.cPixelsDiffering >= 0 ? ": " + Counted(step.cPixelsDiffering, "pixel", "pixels") : "") +
-           (step.pictureNote.empty() ? "" : " (" + HtmlEscape(step.pictureNote) + ")") + ".</p>\n";
+    return "<p>Pictures differ: " + HtmlEscape(PictureDifferenceText(step)) + ".</p>\n";
 }
 
 std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const json* pStep,

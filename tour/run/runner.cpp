@@ -488,7 +488,9 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
             configuration["options"].push_back(Narrow(option));
         configuration["environment"] = ReadEnvironment(config.fManifest);
         ConfigurationRunner runner(&pictureStore, beforeResume);
+        pResult->stepSeconds.emplace_back();
         for (const Step& step : steps) {
+            const ULONGLONG stepStarted = GetTickCount64();
             std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());
             std::fflush(stdout);
             json recorded = EmptyStep(step);
@@ -509,6 +511,7 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                 std::printf("    problem: %s\n", recorded["problem"].get<std::string>().c_str());
             }
             configuration["steps"].push_back(std::move(recorded));
+            pResult->stepSeconds.back().push_back(static_cast<double>(GetTickCount64() - stepStarted) / 1000.0);
         }
         const std::string ending = runner.Finish();
         if (!ending.empty()) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 
@@ -18,6 +19,9 @@ constexpr int c_nOldestRecordFormat = 1;
 struct TourResult {
     nlohmann::json record;
     int cProblems = 0;  // steps that could not be driven as planned
+    // Each step's seconds, by configuration and step in the record's order (not recorded: a
+    // record's answers do not depend on how long they took).
+    std::vector<std::vector<double>> stepSeconds;
 };
 
 // exe and outFolder are Windows paths; outFolder must exist. Writes outFolder\record.json and
