@@ -133,7 +133,7 @@ TEST_F(BackgroundPairs, BothCountsAndTheExitCodeWithAndWithoutBackgroundOnly)
         EXPECT_EQ(step.cContentDiffering, c.cContent);
         EXPECT_EQ(step.fRegionsUnknown, !a["configurations"][0]["steps"][0]["picture"].contains("regions"));
         // A difference picture for every pair of one size that differs, and for no other.
-        EXPECT_EQ(!step.differencePng.empty(), c.cBackground + c.cContent > 0);
+        EXPECT_EQ(step.pDifferencePng != nullptr, c.cBackground + c.cContent > 0);
         EXPECT_EQ(step.fPicturesDiffer, c.nOutcome == 3);
         EXPECT_EQ(RunComparison({folderA, folderB}, m_folder.File(L"out" + n)), c.nOutcome);
         EXPECT_EQ(RunComparison({folderA, folderB}, m_folder.File(L"out-background" + n), {{true}, L""}),

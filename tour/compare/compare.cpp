@@ -35,8 +35,11 @@ public:
         return m_problems[path] = why;
     }
 
+    CPixelComparisons* PixelComparisons() { return &m_pixelComparisons; }
+
 private:
     std::map<std::wstring, std::string> m_problems;
+    CPixelComparisons m_pixelComparisons;
 };
 
 void ComparePictures(const json& stepA, const std::wstring& folderA, const json& stepB, const std::wstring& folderB,
@@ -60,6 +63,10 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
     }
     if (PictureHash(stepA) == PictureHash(stepB))
         return;
+    const std::wstring pathA = PicturePath(folderA, pictureA.at("file").get<std::string>());
+    const std::wstring pathB = PicturePath(folderB, pictureB.at("file").get<std::string>());
+    if (pChecks->PixelComparisons()->Find(pathA, pictureA, pathB, pictureB, pResult))
+        return;
     RecordPicture a, b;
     std::string why;
     if (!ReadRecordPicture(folderA, pictureA, &a, &why) || !ReadRecordPicture(folderB, pictureB, &b, &why)) {
@@ -77,6 +84,7 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
         return;
     }
     ComparePixels(a, pictureA, b, pictureB, options, pResult);
+    pChecks->PixelComparisons()->Keep(pathA, pictureA, pathB, pictureB, *pResult);
 }
 
 // The known fields, then any other field either environment has.

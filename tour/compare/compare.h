@@ -5,6 +5,7 @@
 // not compared as answers; environments that differ are named, for they can explain pictures
 // that differ.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct StepComparison {
     long long cBackgroundDiffering = -1;
     long long cContentDiffering = -1;
     bool fRegionsUnknown = false;  // a picture has no regions (format 1 or 2): all counted as background
-    std::vector<unsigned char> differencePng;  // the difference picture, when pixels of one size differ
+    // The difference picture as PNG, when pixels of one size differ; shared by every step that
+    // shows the same two pictures.
+    std::shared_ptr<const std::vector<unsigned char>> pDifferencePng;
 };
 
 // What a comparison counts as differing pictures.

@@ -24,12 +24,20 @@ std::string CPictureCopies::Copy(const std::wstring& folder, const nlohmann::jso
     return why.empty() ? relative : std::string();
 }
 
-std::string CPictureCopies::WriteDifference(const std::vector<unsigned char>& png, const std::string& side)
+std::string CPictureCopies::WriteDifference(const std::shared_ptr<const std::vector<unsigned char>>& pPng,
+                                            const std::string& side)
 {
-    // Numbered, not named after anything in a record: the name is the page's own.
-    const std::string relative = "compare-pictures/difference/" + side + "-" + std::to_string(++m_cDifferences) + ".png";
-    const std::wstring target = PicturePath(m_outFolder, relative);
-    if (png.empty() || !tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, png))
+    if (!pPng || pPng->empty())
         return std::string();
-    return relative;
+    const auto key = std::make_pair(static_cast<const void*>(pPng.get()), side);
+    const auto it = m_differences.find(key);
+    if (it != m_differences.end())
+        return it->second;
+    // Numbered, not named after anything in a record: the name is the page's own.
+    std::string relative =
+        "compare-pictures/difference/" + side + "-" + std::to_string(m_differences.size() + 1) + ".png";
+    const std::wstring target = PicturePath(m_outFolder, relative);
+    if (!tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, *pPng))
+        relative.clear();
+    return m_differences[key] = relative;
 }

@@ -3,6 +3,7 @@
 // the bytes that were checked, and each file once however many steps show it.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,11 @@ public:
     // Writes a difference picture the comparison drew (against the baseline, for the record
     // of side) beside the copies and returns its path relative to the page; empty when it
     // cannot be written.
-    std::string WriteDifference(const std::vector<unsigned char>& png, const std::string& side);
+    // A picture shown at many steps is written once.
+    std::string WriteDifference(const std::shared_ptr<const std::vector<unsigned char>>& pPng, const std::string& side);
 
 private:
     std::wstring m_outFolder;
-    size_t m_cDifferences = 0;
+    std::map<std::pair<const void*, std::string>, std::string> m_differences;  // by picture and side
     std::map<std::string, std::string> m_whyNot;  // by the copy's path: empty once copied
 };

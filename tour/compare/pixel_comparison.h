@@ -2,6 +2,11 @@
 // background and content by both pictures' regions, and the difference picture that shows
 // where they lie.
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "tour/compare/compare.h"
@@ -12,3 +17,23 @@
 // their backgrounds do) and, when any pixel differs, the difference picture.
 void ComparePixels(const RecordPicture& a, const nlohmann::json& pictureA, const RecordPicture& b,
                    const nlohmann::json& pictureB, const CompareOptions& options, StepComparison* pResult);
+
+// Pairs already compared, by both files and both pictures' hashes and regions: a record shows
+// one picture at many steps, and each pair is read, counted and drawn once. For one comparison's
+// options.
+class CPixelComparisons {
+public:
+    // True, with the step's counts, outcome and difference picture set, for a pair kept before.
+    bool Find(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+              const nlohmann::json& pictureB, StepComparison* pResult) const;
+    void Keep(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+              const nlohmann::json& pictureB, const StepComparison& result);
+
+private:
+    struct Kept {
+        long long cBackground, cContent;
+        bool fRegionsUnknown, fPicturesDiffer;
+        std::shared_ptr<const std::vector<unsigned char>> pPng;
+    };
+    std::map<std::string, Kept> m_kept;
+};

@@ -8,12 +8,12 @@
 
 std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, CPictureCopies* pCopies)
 {
-    if (step.differencePng.empty() || !step.pStepA)
+    if (!step.pDifferencePng || !step.pStepA)
         return std::string();
     std::string side = RecordLetter(iRecord);
     std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
     const std::string caption = RecordLetter(0) + " against " + RecordLetter(iRecord) + ": where they differ";
-    const std::string file = pCopies->WriteDifference(step.differencePng, side);
+    const std::string file = pCopies->WriteDifference(step.pDifferencePng, side);
     if (file.empty())
         return FigureHtml(caption, "<p class=\"problem\">the difference picture cannot be written</p>");
     const nlohmann::json& picture = step.pStepA->at("picture");

@@ -1,10 +1,13 @@
 // Opens the tour's index.html, the comparison of two records and that of several in headless
 // Chromium at 1280 pixels, as a reader would, and checks: every picture has loaded, the matrix
 // has one row per step, one column group per configuration and (comparisons) a column per
-// record in each, nothing scrolls sideways. Saves a screenshot of each page.
+// record in each, nothing scrolls sideways; with --difference-pictures=1, that the comparison
+// pages show difference pictures, each of its A picture's size and linked to itself for 1:1.
+// Saves a screenshot of each page.
 // Usage: node page_test.js --index=<index.html> --record=<record.json>
 //          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json>
 //          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,... --screenshots=<folder>
+//          [--difference-pictures=1]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -53,6 +56,15 @@ async function checkPage(browser, file, shape, screenshot, failures) {
         scrollWidth: document.documentElement.scrollWidth,
         clientWidth: document.documentElement.clientWidth,
         height: document.documentElement.scrollHeight,
+        differences: Array.from(document.querySelectorAll('img[src^="compare-pictures/difference/"]')).map((img) => {
+            const first = img.closest('.pictures') && img.closest('.pictures').querySelector('img');
+            return {
+                src: img.getAttribute('src'),
+                linked: img.parentElement.tagName === 'A' && img.parentElement.getAttribute('href') === img.getAttribute('src'),
+                sameSize: !!first && first !== img && first.naturalWidth === img.naturalWidth &&
+                          first.naturalHeight === img.naturalHeight,
+            };
+        }),
     }));
     const name = path.basename(file);
     const fail = (what) => failures.push(`${name}: ${what}`);
@@ -66,12 +78,17 @@ async function checkPage(browser, file, shape, screenshot, failures) {
         fail(`${seen.columns} configuration columns for ${shape.configurations} configurations`);
     if (shape.records && seen.recordColumns !== shape.records * shape.configurations)
         fail(`${seen.recordColumns} record columns for ${shape.records} records in ${shape.configurations} configurations`);
+    if (shape.differences && seen.differences.length === 0)
+        fail('no difference picture');
+    for (const d of seen.differences.filter((d) => !d.linked || !d.sameSize))
+        fail(`difference picture ${d.src}: ${d.linked ? '' : 'not linked to itself '}${d.sameSize ? '' : 'not of its A picture\'s size'}`);
     if (seen.scrollWidth > seen.clientWidth)
         fail(`scrolls sideways at 1280 pixels: ${seen.scrollWidth} wide`);
     // A very long page is cut where Chromium stops drawing one picture of it.
     const clipHeight = Math.min(seen.height, 16000);
     await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1280, height: clipHeight }, fullPage: true });
-    console.log(`${name}: ${seen.images.length} pictures loaded, ${seen.rows} rows, ${seen.columns} configurations, ` +
+    console.log(`${name}: ${seen.images.length} pictures loaded (${seen.differences.length} of differences), ` +
+                `${seen.rows} rows, ${seen.columns} configurations, ` +
                 `${seen.scrollWidth} of 1280 pixels wide; screenshot ${screenshot}`);
     await page.close();
 }
@@ -82,9 +99,10 @@ async function checkPage(browser, file, shape, screenshot, failures) {
     try {
         await checkPage(browser, args.index, recordShape(args.record),
                         path.join(args.screenshots, 'tour-index.png'), failures);
-        await checkPage(browser, args.compare, recordShape(args['record-a'], args['record-b']),
+        const differences = args['difference-pictures'] === '1';
+        await checkPage(browser, args.compare, { ...recordShape(args['record-a'], args['record-b']), differences },
                         path.join(args.screenshots, 'tour-compare.png'), failures);
-        await checkPage(browser, args['compare-many'], recordShape(...args['records-many'].split(',')),
+        await checkPage(browser, args['compare-many'], { ...recordShape(...args['records-many'].split(',')), differences },
                         path.join(args.screenshots, 'tour-compare-many.png'), failures);
     } finally {
         await browser.close();
