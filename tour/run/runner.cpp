@@ -12,6 +12,7 @@
 #include "driver/driver.h"
 #include "driver/screen_reader.h"
 #include "tour/record/file_identity.h"
+#include "tour/record/record_format.h"
 #include "tour/run/environment.h"
 #include "tour/run/picture_store.h"
 #include "tour/run/platform_info.h"
@@ -132,7 +133,8 @@ bool ConfigurationRunner::Drive(ULONGLONG msTimeout, Done done, Dialog dialog, j
 bool ConfigurationRunner::AnswerBox(HWND hwndBox, json* pStep, std::string* pProblem)
 {
     const e2e::MessageBoxInfo box = e2e::ReadMessageBox(hwndBox);
-    (*pStep)["boxes"].push_back({{"icon", e2e::IconName(box.icon)}, {"text", Narrow(box.text)}});
+    (*pStep)[field::c_szBoxes].push_back(
+        {{field::c_szIcon, e2e::IconName(box.icon)}, {field::c_szText, Narrow(box.text)}});
     if (!e2e::ClickButton(hwndBox, IDOK) || !m_program.WaitForWindowGone(hwndBox, 5000)) {
         *pProblem = "a box did not close with OK";
         return false;
@@ -144,7 +146,7 @@ bool ConfigurationRunner::StartProgram(const std::wstring& exe, const Configurat
 {
     std::string problem;
     if (!m_program.Start(exe, config.options, &problem, m_beforeResume)) {
-        (*pStep)["problem"] = problem;
+        (*pStep)[field::c_szProblem] = problem;
         return false;
     }
     m_fRunning = true;
@@ -153,13 +155,13 @@ bool ConfigurationRunner::StartProgram(const std::wstring& exe, const Configurat
         e2e::c_msWindowTimeout, [this] { return m_program.MainWindow() != nullptr; },
         [](std::string*) { return true; }, pStep, &problem);
     if (!fShown) {
-        (*pStep)["problem"] = "no main window: " + problem;
+        (*pStep)[field::c_szProblem] = "no main window: " + problem;
         Recover();
         return false;
     }
-    (*pStep)["picture"] = TakePicture(&problem);
+    (*pStep)[field::c_szPicture] = TakePicture(&problem);
     if (!problem.empty())
-        (*pStep)["problem"] = problem;
+        (*pStep)[field::c_szProblem] = problem;
     return true;
 }
 
@@ -214,9 +216,9 @@ bool ConfigurationRunner::RunCommand(const Action& action, json* pStep, std::str
                     e2e::ClickButton(hwndDialog, IDCANCEL);
                     return false;
                 }
-                (*pStep)["entries"].push_back(entry.fCheck ? json{{"control", entry.idControl}, {"checked", true}}
-                                                           : json{{"control", entry.idControl},
-                                                                  {"text", Narrow(entry.text)}});
+                (*pStep)[field::c_szEntries].push_back(
+                    entry.fCheck ? json{{"control", entry.idControl}, {"checked", true}}
+                                 : json{{"control", entry.idControl}, {field::c_szText, Narrow(entry.text)}});
             }
             e2e::ClickButton(hwndDialog, IDOK);
             okPressedAt = GetTickCount64();
@@ -327,7 +329,7 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
     if (hash.empty())
         return nullptr;
     const std::string file = "pictures/" + hash + ".png";
-    return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash}};
+    return {{field::c_szFile, file}, {field::c_szWidth, cx}, {field::c_szHeight, cy}, {field::c_szHash, hash}};
 }
 
 void ConfigurationRunner::RunStep(const Step& step, json* pStep)
@@ -335,20 +337,20 @@ void ConfigurationRunner::RunStep(const Step& step, json* pStep)
     std::string problem;
     for (const Action& action : step.actions) {
         if (action.kind == Action::Kind::Command)
-            (*pStep)["commands"].push_back({{"id", action.id}, {"menu", MenuPath(action.id)}});
+            (*pStep)[field::c_szCommands].push_back({{"id", action.id}, {"menu", MenuPath(action.id)}});
         const bool fDone = action.kind == Action::Kind::Command ? RunCommand(action, pStep, &problem)
                                                                 : ClickColumn(static_cast<int>(action.id), &problem);
         if (!fDone) {
-            (*pStep)["problem"] = problem;
+            (*pStep)[field::c_szProblem] = problem;
             Recover();
             break;
         }
     }
     if (m_fRunning) {
         std::string pictureProblem;
-        (*pStep)["picture"] = TakePicture(&pictureProblem);
+        (*pStep)[field::c_szPicture] = TakePicture(&pictureProblem);
         if (problem.empty() && !pictureProblem.empty())
-            (*pStep)["problem"] = pictureProblem;
+            (*pStep)[field::c_szProblem] = pictureProblem;
     }
 }
 
@@ -409,9 +411,10 @@ std::string ConfigurationRunner::Finish()
 
 json EmptyStep(const Step& step)
 {
-    return {{"key", step.key},         {"title", Narrow(step.title)}, {"commands", json::array()},
-            {"entries", json::array()}, {"boxes", json::array()},          {"picture", nullptr},
-            {"problem", nullptr}};
+    return {{field::c_szKey, step.key},           {field::c_szTitle, Narrow(step.title)},
+            {field::c_szCommands, json::array()}, {field::c_szEntries, json::array()},
+            {field::c_szBoxes, json::array()},    {field::c_szPicture, nullptr},
+            {field::c_szProblem, nullptr}};
 }
 
 bool WriteRecord(const json& record, const std::wstring& path)
@@ -471,22 +474,25 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
     const std::vector<Step> steps = TourSteps(files);
     const std::vector<Configuration>& configurations = Configurations();
     const std::string wine = WineVersion();
-    json record = {{"format", c_nRecordFormat},
-                   {"platform", {{"windows", WindowsVersion()}, {"wine", NullableText(wine)}}},
-                   {"program", FileIdentity(exe)},
-                   {"tour", FileIdentity(ThisProgramPath())},
-                   {"configurations", json::array()}};
-    record["tour"]["version"] = TourVersion();
+    json record = {{field::c_szFormat, c_nRecordFormat},
+                   {field::c_szPlatform,
+                    {{field::c_szWindows, WindowsVersion()}, {field::c_szWine, NullableText(wine)}}},
+                   {field::c_szProgram, FileIdentity(exe)},
+                   {field::c_szTour, FileIdentity(ThisProgramPath())},
+                   {field::c_szConfigurations, json::array()}};
+    record[field::c_szTour][field::c_szVersion] = TourVersion();
     CPictureStore pictureStore(pictures);
     const size_t cTotal = steps.size() * configurations.size();
     size_t nDone = 0;
     int cProblems = 0;
     for (const Configuration& config : configurations) {
-        json configuration = {{"key", config.pszKey}, {"title", config.pszTitle}, {"options", json::array()},
-                              {"comctl32", nullptr}, {"comctl32_path", nullptr}, {"steps", json::array()}, {"problem", nullptr}};
+        json configuration = {{field::c_szKey, config.pszKey},       {field::c_szTitle, config.pszTitle},
+                              {field::c_szOptions, json::array()},  {field::c_szComctl32, nullptr},
+                              {field::c_szComctl32Path, nullptr},   {field::c_szSteps, json::array()},
+                              {field::c_szProblem, nullptr}};
         for (const std::wstring& option : config.options)
-            configuration["options"].push_back(Narrow(option));
-        configuration["environment"] = ReadEnvironment(config.fManifest);
+            configuration[field::c_szOptions].push_back(Narrow(option));
+        configuration[field::c_szEnvironment] = ReadEnvironment(config.fManifest);
         ConfigurationRunner runner(&pictureStore, beforeResume);
         for (const Step& step : steps) {
             std::printf("[%zu/%zu] %s: %s\n", ++nDone, cTotal, config.pszTitle, Narrow(step.title).c_str());
@@ -496,26 +502,27 @@ bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult*
                 if (runner.StartProgram(exe, config, &recorded)) {
                     // The file version alone may not tell the two apart (Wine gives both the same).
                     const std::wstring path = runner.Comctl32Path();
-                    configuration["comctl32"] = path.empty() ? json(nullptr) : NullableText(FileVersion(path));
-                    configuration["comctl32_path"] = path.empty() ? json(nullptr) : json(Narrow(path));
+                    configuration[field::c_szComctl32] =
+                        path.empty() ? json(nullptr) : NullableText(FileVersion(path));
+                    configuration[field::c_szComctl32Path] = path.empty() ? json(nullptr) : json(Narrow(path));
                 }
             } else if (runner.IsRunning()) {
                 runner.RunStep(step, &recorded);
             } else {
-                recorded["problem"] = "not run: the program was not running";
+                recorded[field::c_szProblem] = "not run: the program was not running";
             }
-            if (!recorded["problem"].is_null()) {
+            if (!recorded[field::c_szProblem].is_null()) {
                 ++cProblems;
-                std::printf("    problem: %s\n", recorded["problem"].get<std::string>().c_str());
+                std::printf("    problem: %s\n", recorded[field::c_szProblem].get<std::string>().c_str());
             }
-            configuration["steps"].push_back(std::move(recorded));
+            configuration[field::c_szSteps].push_back(std::move(recorded));
         }
         const std::string ending = runner.Finish();
         if (!ending.empty()) {
-            configuration["problem"] = ending;
+            configuration[field::c_szProblem] = ending;
             ++cProblems;
         }
-        record["configurations"].push_back(std::move(configuration));
+        record[field::c_szConfigurations].push_back(std::move(configuration));
         // Written after each configuration, so that an interrupted tour leaves what it saw.
         if (!WriteRecord(record, outFolder + L"\\record.json")) {
             *pError = L"cannot write " + outFolder + L"\\record.json";
