@@ -7,8 +7,8 @@
 
 #include "common/text.h"
 #include "tour/compare/compare.h"
-#include "tour/pages/compare_page.h"
-#include "tour/pages/compare_sections.h"
+#include "tour/compare/pixel_budget.h"
+#include "tour/compare_output.h"
 #include "tour/pages/html.h"
 #include "tour/options.h"
 #include "tour/record/record_read.h"
@@ -127,6 +127,8 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
     } catch (const std::bad_alloc&) {
         // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
         return Unusable(L"not enough memory to compare the records", outFolder);
+    } catch (const PixelBudgetExceeded& e) {
+        return Unusable(Widen(e.what()), outFolder);
     }
     std::wstring error;
     if (!WriteComparePage(records, comparisons, outFolder, &error))

@@ -14,7 +14,7 @@
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/compare_command.h"
-#include "tour/pages/compare_page.h"
+#include "tour/compare_output.h"
 #include "tour/pages/html.h"
 #include "tour/record/png.h"
 #include "tour/record/record_limits.h"

@@ -4,80 +4,55 @@
 #include <map>
 
 #include "tour/record/answer.h"
-#include "tour/record/record_picture.h"
 #include "tour/record/record_read.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string PictureHash(const json& step)
-{
-    const json& picture = step.at("picture");
-    return picture.is_null() ? std::string() : picture.at("hash").get<std::string>();
-}
-
-// Every picture is read and checked once, whether or not its hash is the other side's: a
-// record's hash is only its word for the file.
-class CPictureChecks {
-public:
-    // Empty when the picture is the one the record describes, else why not.
-    const std::string& Problem(const std::wstring& folder, const json& picture)
-    {
-        const std::wstring path = PicturePath(folder, picture.at("file").get<std::string>());
-        const auto it = m_problems.find(path);
-        if (it != m_problems.end())
-            return it->second;
-        RecordPicture read;
-        std::string why;
-        ReadRecordPicture(folder, picture, &read, &why);
-        return m_problems[path] = why;
-    }
-
-private:
-    std::map<std::wstring, std::string> m_problems;
-};
-
 void ComparePictures(const json& stepA, const std::wstring& folderA, const json& stepB, const std::wstring& folderB,
                      CPictureChecks* pChecks, StepComparison* pResult)
 {
-    const json& pictureA = stepA.at("picture");
-    const json& pictureB = stepB.at("picture");
-    if (pictureA.is_null() && pictureB.is_null())
+    // Every picture is read and checked, whether or not its hash is the other side's: a
+    // record's hash is only its word for the file.
+    pResult->pictureA = pChecks->Check(folderA, stepA.at("picture"), true);
+    pResult->pictureB = pChecks->Check(folderB, stepB.at("picture"), false);
+    const CheckedPicture& a = pResult->pictureA;
+    const CheckedPicture& b = pResult->pictureB;
+    if (!a.fClaimed && !b.fClaimed)
         return;
-    if (pictureA.is_null() || pictureB.is_null()) {
+    if (!a.fClaimed || !b.fClaimed) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = pictureA.is_null() ? "no picture in A" : "no picture in B";
+        pResult->pictureNote = !a.fClaimed ? "no picture in A" : "no picture in B";
         return;
     }
-    const std::string& problemA = pChecks->Problem(folderA, pictureA);
-    const std::string& problemB = pChecks->Problem(folderB, pictureB);
-    if (!problemA.empty() || !problemB.empty()) {
+    if (!a.IsGood() || !b.IsGood()) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = !problemA.empty() ? "picture of A " + problemA : "picture of B " + problemB;
+        pResult->pictureNote = !a.IsGood() ? "picture of A " + a.problem : "picture of B " + b.problem;
         return;
     }
-    if (PictureHash(stepA) == PictureHash(stepB))
+    if (a.claim.hash == b.claim.hash)
         return;
-    RecordPicture a, b;
-    std::string why;
-    if (!ReadRecordPicture(folderA, pictureA, &a, &why) || !ReadRecordPicture(folderB, pictureB, &b, &why)) {
-        // Changed since it was checked a moment ago.
+    const DecodedPicture* pA = pChecks->Pixels(folderA, a);
+    const DecodedPicture* pB = pChecks->Pixels(folderB, b);
+    if (!pA || !pB) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = "picture " + why;
+        pResult->pictureNote = "picture of " + std::string(!pA ? "A" : "B") + " changed since it was checked";
         return;
     }
-    if (a.cx != b.cx || a.cy != b.cy) {
+    if (pA->cx != pB->cx || pA->cy != pB->cy) {
         // Pictures of different sizes have no pixels in common to compare.
         pResult->fPicturesDiffer = true;
-        pResult->cPixelsDiffering = std::max(static_cast<long long>(a.cx) * a.cy, static_cast<long long>(b.cx) * b.cy);
-        pResult->pictureNote = "size " + std::to_string(a.cx) + "x" + std::to_string(a.cy) + " against " +
-                               std::to_string(b.cx) + "x" + std::to_string(b.cy) + ": every pixel counts as differing";
+        pResult->cPixelsDiffering =
+            std::max(static_cast<long long>(pA->cx) * pA->cy, static_cast<long long>(pB->cx) * pB->cy);
+        pResult->pictureNote = "size " + std::to_string(pA->cx) + "x" + std::to_string(pA->cy) + " against " +
+                               std::to_string(pB->cx) + "x" + std::to_string(pB->cy) +
+                               ": every pixel counts as differing";
         return;
     }
     long long cDiffering = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        cDiffering += a.pixels[i] != b.pixels[i] ? 1 : 0;
+    for (size_t i = 0; i < pA->pixels.size(); ++i)
+        cDiffering += pA->pixels[i] != pB->pixels[i] ? 1 : 0;
     pResult->cPixelsDiffering = cDiffering;
     pResult->fPicturesDiffer = cDiffering > 0;
 }
@@ -155,7 +130,7 @@ std::vector<ConfigurationComparison> CompareConfigurationsOf(const json& recordA
 
 namespace {
 
-// pChecks: the pictures already read, so that the baseline's are checked once for all records.
+// pChecks: the files already read, so that the baseline's are decoded once for all records.
 Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, const json& recordB,
                               const std::wstring& folderB, CPictureChecks* pChecks)
 {
@@ -181,8 +156,11 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
             StepComparison& result = add(configuration, step);
             result.pStepA = &step;
             const auto it = stepsB.find({result.configKey, result.stepKey});
-            if (it == stepsB.end())
+            if (it == stepsB.end()) {
+                // Shown on the page as the only side.
+                result.pictureA = pChecks->Check(folderA, step.at("picture"), true);
                 continue;
+            }
             result.pStepB = it->second;
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
@@ -192,8 +170,11 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
     }
     for (const json& configuration : recordB.at("configurations")) {
         for (const json& step : configuration.at("steps")) {
-            if (stepsB.count({configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}))
-                add(configuration, step).pStepB = &step;
+            if (!stepsB.count({configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}))
+                continue;
+            StepComparison& result = add(configuration, step);
+            result.pStepB = &step;
+            result.pictureB = pChecks->Check(folderB, step.at("picture"), false);
         }
     }
     return comparison;
@@ -204,7 +185,8 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
 Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
                           const std::wstring& folderB)
 {
-    CPictureChecks checks;
+    CPixelBudget budget;
+    CPictureChecks checks(&budget);
     return CompareRecordsWith(recordA, folderA, recordB, folderB, &checks);
 }
 
@@ -217,11 +199,14 @@ const std::vector<std::string>& EnvironmentFields()
 
 std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records)
 {
-    CPictureChecks checks;
+    CPixelBudget budget;
+    CPictureChecks checks(&budget);
     std::vector<Comparison> comparisons;
-    for (size_t i = 1; i < records.size(); ++i)
+    for (size_t i = 1; i < records.size(); ++i) {
         comparisons.push_back(CompareRecordsWith(*records[0].pRecord, records[0].folder, *records[i].pRecord,
                                                  records[i].folder, &checks));
+        checks.ForgetPixels();
+    }
     return comparisons;
 }
 
@@ -307,4 +292,9 @@ std::string EnvironmentNote(const Comparison& comparison, const std::string& nam
                                     : "the environment of " + (fUnknownA ? nameA : nameB) +
                                           " is unknown, so the pictures may differ for a reason it would show";
     return note + (note.empty() ? "" : "; ") + unknown;
+}
+
+std::string RecordLetter(size_t iRecord)
+{
+    return iRecord < 26 ? std::string(1, static_cast<char>('A' + iRecord)) : "R" + std::to_string(iRecord + 1);
 }

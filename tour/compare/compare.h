@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tour/compare/picture_checks.h"
+
 struct StepComparison {
     std::string configKey;
     std::string configTitle;
@@ -21,6 +23,8 @@ struct StepComparison {
     bool fPicturesDiffer = false;
     long long cPixelsDiffering = -1;  // -1: not counted (same hash, a picture missing or unreadable)
     std::string pictureNote;          // why the pictures differ beyond the count, e.g. a size
+    CheckedPicture pictureA;          // each side's picture as checked, for the page and its copies
+    CheckedPicture pictureB;
 };
 
 struct ConfigurationComparison {
@@ -52,13 +56,18 @@ inline bool Differs(const StepComparison& step)
     return !InBoth(step) || step.fAnswersDiffer || step.fPicturesDiffer;
 }
 
-// Compares two loaded records; pictures are read from each record's folder. Computes only:
-// the page and the summary are written from the result by others.
+// Compares two loaded records; pictures are read from each record's folder, and decoded within
+// the pixel budget (PixelBudgetExceeded when they would pass it). Computes only: the page and
+// the summary are written from the result by others.
 Comparison CompareRecords(const nlohmann::json& recordA, const std::wstring& folderA,
                           const nlohmann::json& recordB, const std::wstring& folderB);
 
-// The first record is the baseline: each later one compared with it, in order.
+// The first record is the baseline: each later one compared with it, in order, all within one
+// pixel budget.
 std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records);
+
+// "A", "B", ... by the record's place on the command line.
+std::string RecordLetter(size_t iRecord);
 
 // The /compare exit code: 1 when an answer differs or a step or configuration is in one
 // record only, else 3 when pictures differ, else 0; over several comparisons, the first of

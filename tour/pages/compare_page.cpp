@@ -13,9 +13,8 @@ namespace {
 using nlohmann::json;
 
 std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
-                         const std::wstring& outFolder)
+                         const CPictureCopies& copies)
 {
-    CPictureCopies copies(outFolder);
     // Columns: every configuration either record has; rows: every step key, in order of first showing.
     std::vector<std::pair<std::string, std::string>> configurations;  // key, title
     std::vector<std::pair<std::string, std::string>> rows;            // key, title
@@ -84,8 +83,8 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
                            HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
                 details += PictureDifferenceHtml(step);
                 details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(2,minmax(0,1fr))\">" +
-                           ComparedFigureHtml(0, a, step.pStepA, &copies) +
-                           ComparedFigureHtml(1, b, step.pStepB, &copies) + "</div>\n";
+                           ComparedFigureHtml(0, step.pStepA, step.pictureA, copies) +
+                           ComparedFigureHtml(1, step.pStepB, step.pictureB, copies) + "</div>\n";
             }
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
@@ -102,14 +101,14 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
 
 }  // namespace
 
-bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
-                      const std::wstring& outFolder, std::wstring* pError)
+bool WriteComparePageFile(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                          const CPictureCopies& copies, const std::wstring& outFolder, std::wstring* pError)
 {
     if (!tour::MakeFolderTree(outFolder)) {
         *pError = L"cannot create the folder " + outFolder;
         return false;
     }
-    const std::string html = records.size() == 2 ? PairPageHtml(records[0], records[1], comparisons[0], outFolder)
-                                                 : MatrixPageHtml(records, comparisons, outFolder);
+    const std::string html = records.size() == 2 ? PairPageHtml(records[0], records[1], comparisons[0], copies)
+                                                 : MatrixPageHtml(records, comparisons, copies);
     return WritePageFile(outFolder + L"\\compare.html", html, pError);
 }
