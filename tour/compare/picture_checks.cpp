@@ -11,8 +11,8 @@ void CPictureChecks::Decode(CPictureFile* pFile, const std::string& file, Decode
     sha.Add(bytes.data(), bytes.size());
     pDecoded->bytesSha256 = sha.Hex();
     if (!m_pBudget->Charge(ClaimedPixels(bytes)))
-        throw PixelBudgetExceeded("the pictures of the records need more than " + std::to_string(m_pBudget->Max()) +
-                                  " pixels decoded, more than one comparison decodes (at " + file + ")");
+        throw PixelBudgetExceeded("the records' pictures take more than " + std::to_string(m_pBudget->Max()) +
+                                  " pixels to decode, the most one comparison decodes (passed at " + file + ")");
     DecodeRecordPicture(bytes, &pDecoded->picture, &pDecoded->problem);
 }
 

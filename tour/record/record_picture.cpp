@@ -66,14 +66,20 @@ CPictureFile::~CPictureFile()
 
 bool CPictureFile::Open(const std::wstring& folder, const std::string& file, std::string* pWhy)
 {
+    const std::wstring path = PicturePath(folder, file);
+    // Refused before Wine opens it where Windows would not.
+    if (path.size() >= MAX_PATH) {
+        *pWhy = "cannot be opened: the path is too long";
+        return false;
+    }
     const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
-    HANDLE hFile = CreateFileW(PicturePath(folder, file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         const DWORD dwError = GetLastError();
-        *pWhy = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND
-                    ? "is missing"
-                    : "cannot be opened (error " + std::to_string(dwError) + ")";
+        *pWhy = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? "is missing"
+                : dwError == ERROR_FILENAME_EXCED_RANGE ? "cannot be opened: the path is too long"
+                                                        : "cannot be opened (error " + std::to_string(dwError) + ")";
         return false;
     }
     m_hFile = hFile;
