@@ -628,7 +628,9 @@ TEST_F(HostileRecord, OneFileUnderManySpellingsIsDecodedOnce)
         EXPECT_EQ(step.pictureNote.find("picture of"), std::string::npos) << step.stepKey << ": " << step.pictureNote;
     }
     EXPECT_EQ(cDiffering, cSteps);
-    // Decoded once a spelling, it took some 30 times the reference's own comparison.
+    RecordProperty("seconds_reference_with_itself", std::to_string(secondsOwn));
+    RecordProperty("seconds_spellings", std::to_string(secondsSpelt));
+    // Decoded once a spelling, it took some 75 times the reference's own comparison.
     EXPECT_LT(secondsSpelt, 3 * secondsOwn) << secondsSpelt << " s against " << secondsOwn << " s";
 }
 

@@ -40,6 +40,8 @@ public:
     const DecodedPicture* Pixels(const std::wstring& folder, const CheckedPicture& picture);
     // Lets go of the pixels not kept: the other record's, once its comparison is done.
     void ForgetPixels();
+    // The comparison's budget, for whatever else it decodes or encodes.
+    CPixelBudget* Budget() const { return m_pBudget; }
 
 private:
     struct Decoded {
