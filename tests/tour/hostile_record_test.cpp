@@ -561,8 +561,7 @@ TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
             EXPECT_EQ(step.pictureNote, c.why) << step.configKey << " / " << step.stepKey;
         }
         EXPECT_EQ(differing, expected);
-        const std::wstring out = m_folder.File(L"out");
-        EXPECT_EQ(RunComparison({g_tourPaths.reference, folder}, out), c_nOnlyPicturesDiffer);
+        EXPECT_EQ(ComparisonOutcome(comparison), c_nOnlyPicturesDiffer);
     }
 }
 
