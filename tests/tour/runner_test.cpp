@@ -63,8 +63,10 @@ TEST(ProgramEnding, TellsACrashFromAnExitCode)
     } cases[] = {
         {0, "the program ended with exit code 0"},
         {7, "the program ended with exit code 7"},
-        {0xFFFFFFFF, "the program ended with exit code 4294967295"},  // ExitProcess(-1)
-        {0xE06D7363, "the program ended with exit code 3765269347"},  // customer bit: not the system's
+        {0xFFFFFFFF, "the program ended with exit code -1"},  // ExitProcess(-1)
+        {0x7FFFFFFF, "the program ended with exit code 2147483647"},
+        {0xA0000000, "the program ended with exit code -1610612736"},  // customer bit: not the system's
+        {0xE06D7363, "the program ended with exit code -529697949"},
         {0x40010005, "the program ended with exit code 1073807365"},  // informational severity
         {0xC0000005, "the program crashed with exception code 0xC0000005"},
         {0xC00000FD, "the program crashed with exception code 0xC00000FD"},
