@@ -161,8 +161,9 @@ const FaultCase c_faults[] = {
      nullptr},
     {"ExitsAtACommand", L"exit:1201:7", L"", "style-report", "the program ended with exit code 7", nullptr,
      "the program ended with exit code 7 before the tour was done"},
-    {"ExitsAtOnce", L"exit-at-start:3", L"", "start", "no main window: the program ended with exit code 3", nullptr,
-     "the program ended with exit code 3 before the tour was done"},
+    // As tarnwell.exe ends after a bad option: ExitProcess(-1), named as the program's own number.
+    {"ExitsAtOnce", L"exit-at-start:0xFFFFFFFF", L"", "start", "no main window: the program ended with exit code -1",
+     nullptr, "the program ended with exit code -1 before the tour was done"},
 };
 
 bool HitBy(const json& configuration, const std::wstring& with)
