@@ -50,11 +50,9 @@ times=$(zipinfo -T "$first" | awk '$NF ~ /^tarnwell-/ { print $(NF - 1) }' | sor
 for exe in tarnwell.exe tarnwell-tour.exe; do
     unzip -p "$first" "$top/$exe" | cmp -s - "$build/$exe" || fail "$exe altered"
 done
-# The one copy prepare-prefix writes into a prefix's Windows folder, byte for byte.
+# The one copy, byte for byte (package_unpacked finds it in a prefix's Windows folder too).
 unzip -p "$first" "$top/windowsshell.manifest" | cmp -s - "$scripts/../docs/release/windowsshell.manifest" ||
     fail "windowsshell.manifest is not the one prepare-prefix writes"
-grep -q 'cp "$here/../docs/release/windowsshell.manifest"' "$scripts/prepare-prefix" ||
-    fail "prepare-prefix does not write the shipped windowsshell.manifest"
 for text in README.txt LICENSE.txt; do
     unzip -p "$first" "$top/$text" >"$work/$text"
     [ -s "$work/$text" ] || fail "$text empty"
