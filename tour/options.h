@@ -15,6 +15,7 @@ struct TourOptions {
     std::wstring outFolder;  // empty: a folder "tour" beside the tour
     bool fCompare = false;
     std::vector<std::wstring> compareRecords;  // the baseline first
+    bool fOpen = false;                         // open the page written in the default browser
 };
 
 // False with a message naming the bad argument.

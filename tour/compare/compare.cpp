@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tour/record/answer.h"
+#include "tour/record/exit_code_text.h"
 #include "tour/record/record_read.h"
 
 namespace {
@@ -78,7 +79,8 @@ bool HasEnvironment(const json& configuration)
 
 void CompareConfigurations(const json& configA, const json& configB, ConfigurationComparison* pResult)
 {
-    pResult->fProblemDiffers = configA.value("problem", json()) != configB.value("problem", json());
+    pResult->fProblemDiffers =
+        tour::ProblemKey(configA.value("problem", json())) != tour::ProblemKey(configB.value("problem", json()));
     if (!HasEnvironment(configA) || !HasEnvironment(configB)) {
         pResult->fEnvironmentUnknown = true;
         return;
