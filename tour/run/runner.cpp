@@ -13,6 +13,8 @@
 #include "driver/screen_reader.h"
 #include "tour/record/file_identity.h"
 #include "tour/run/environment.h"
+#include "tour/run/picture_change.h"
+#include "tour/run/picture_regions.h"
 #include "tour/run/picture_store.h"
 #include "tour/run/platform_info.h"
 #include "tour/run/program_end.h"
@@ -96,6 +98,7 @@ private:
     e2e::ScreenReader m_screen;
     std::vector<uint32_t> m_shown;
     std::vector<uint32_t> m_previous;
+    CPictureChange m_change;
     const e2e::Program::BeforeResume& m_beforeResume;
     e2e::Program m_program;
     bool m_fRunning = false;
@@ -327,7 +330,9 @@ json ConfigurationRunner::TakePicture(std::string* pProblem)
     if (hash.empty())
         return nullptr;
     const std::string file = "pictures/" + hash + ".png";
-    return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash}};
+    return {{"file", file}, {"width", cx}, {"height", cy}, {"hash", hash},
+            {"regions", PictureRegions(m_program.ProcessHandle(), hwndListView, cx, cy)},
+            {"changed", m_change.Since(cx, cy, m_shown)}};
 }
 
 void ConfigurationRunner::RunStep(const Step& step, json* pStep)

@@ -11,8 +11,9 @@
 namespace tour {
 
 // The record's format number. A reader takes every format from the oldest on; format 1 has no
-// identities of the files and no environments.
-constexpr int c_nRecordFormat = 2;
+// identities of the files and no environments, formats 1 and 2 no regions and no changed part
+// of the pictures.
+constexpr int c_nRecordFormat = 3;
 constexpr int c_nOldestRecordFormat = 1;
 
 struct TourResult {
