@@ -106,6 +106,13 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
             }
         };
     };
+    const auto regions = [](size_t c) {
+        return [c](json& r) {
+            json& picture = FirstStep(r)["picture"];
+            const json first = picture["regions"][0];
+            picture["regions"] = json(std::vector<json>(c, first));
+        };
+    };
     const auto boxes = [](size_t c) {
         return [c](json& r) {
             FirstStep(r)["boxes"] = json::array();
@@ -160,6 +167,26 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
          "configurations[0].steps[0].picture is larger than 4096 x 4096 pixels"},
         {"larger than 2 MB", m_reference.dump() + std::string(static_cast<size_t>(tour::c_cbRecordMax), ' '),
          "is too large to be a record"},
+        {"257 regions", With(regions(257)), "configurations[0].steps[0].picture.regions has 257 entries; a record holds at most 256"},
+        {"30,000 regions", With(regions(30000)), "picture.regions has 30000 entries; a record holds at most 256"},
+        {"a region one pixel past the picture",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][0]["right"] = 953; }),
+         "configurations[0].steps[0].picture.regions[0] reaches past the picture's 952 x 722 pixels"},
+        {"a region from far beyond",
+         WithRaw([](json& r) { FirstStep(r)["picture"]["regions"][1]["left"] = "@raw@"; }, "18446744073709551615"),
+         "picture.regions[1] holds no pixel"},
+        {"a region beyond every number",
+         WithRaw([](json& r) { FirstStep(r)["picture"]["regions"][1]["bottom"] = "@raw@"; }, "1e400"),
+         "not valid JSON (a number out of range)"},
+        {"a region of a kind 4,000 bytes long",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][2]["kind"] = std::string(4000, 'h'); }),
+         "picture.regions[2].kind \"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh...\" is not header, icon or label"},
+        {"regions nested in a region",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][0]["left"] = FirstStep(r)["picture"]["regions"]; }),
+         "picture.regions[0].left is not a whole number"},
+        {"a changed part past the picture",
+         With([](json& r) { r["configurations"][3]["steps"][2]["picture"]["changed"]["bottom"] = 723; }),
+         "configurations[3].steps[2].picture.changed reaches past the picture's 952 x 722 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -197,6 +224,8 @@ TEST_F(HostileRecord, ARecordAtEveryLimitIsRead)
                 steps.push_back(steps[1]);
                 steps.back()["key"] = "more-" + std::to_string(i);
             }
+            FirstStep(r)["picture"]["regions"] = json(std::vector<json>(
+                tour::c_cRegionsMax, {{"kind", "label"}, {"left", 951}, {"top", 721}, {"right", 952}, {"bottom", 722}}));
             FirstStep(r)["boxes"] =
                 json(std::vector<json>(tour::c_cItemsMax, {{"icon", "information"},
                                                            {"text", std::string(tour::c_cbTextMax, 'a')}}));

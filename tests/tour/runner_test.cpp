@@ -240,7 +240,7 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
     // The page shows the steps as recorded, problems and boxes.
     ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
-    const std::string page = ReadText(out.File(L"index.html"));
+    const std::string page = WithoutNumberRuns(ReadText(out.File(L"index.html")));
     for (const char* pszText : {c.pszProblem, c.pszBox}) {
         if (pszText) {
             EXPECT_NE(std::string::npos, page.find(pszText)) << pszText;

@@ -5,8 +5,9 @@
 namespace tour {
 
 // The record's format number. A reader takes every format from the oldest on; format 1 has no
-// identities of the files and no environments.
-constexpr int c_nRecordFormat = 2;
+// identities of the files and no environments, formats 1 and 2 no regions and no changed part
+// of the pictures.
+constexpr int c_nRecordFormat = 3;
 constexpr int c_nOldestRecordFormat = 1;
 
 namespace field {
@@ -41,6 +42,14 @@ constexpr char c_szFile[] = "file";
 constexpr char c_szWidth[] = "width";
 constexpr char c_szHeight[] = "height";
 constexpr char c_szHash[] = "hash";
+constexpr char c_szRegions[] = "regions";
+constexpr char c_szChanged[] = "changed";
+// A region of a picture: what the control drew there, right and bottom exclusive.
+constexpr char c_szKind[] = "kind";
+constexpr char c_szLeft[] = "left";
+constexpr char c_szTop[] = "top";
+constexpr char c_szRight[] = "right";
+constexpr char c_szBottom[] = "bottom";
 
 }  // namespace field
 

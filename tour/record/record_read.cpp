@@ -156,7 +156,69 @@ bool CheckKeyAndTitle(CChecker* pCheck, const json& item, const std::string& whe
     return !pCheck->Failed();
 }
 
-void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
+// A rectangle on a picture (right and bottom exclusive): at least a pixel, all inside it.
+void CheckRectangle(CChecker* pCheck, const json& rect, const std::string& where, const json& width,
+                    const json& height)
+{
+    const json* pLeft = pCheck->Count(rect, field::c_szLeft, where);
+    const json* pTop = pCheck->Count(rect, field::c_szTop, where);
+    const json* pRight = pCheck->Count(rect, field::c_szRight, where);
+    const json* pBottom = pCheck->Count(rect, field::c_szBottom, where);
+    if (pCheck->Failed())
+        return;
+    if (!(*pLeft < *pRight) || !(*pTop < *pBottom))
+        pCheck->Fail(where + " holds no pixel");
+    else if (*pRight > width || *pBottom > height)
+        pCheck->Fail(where + " reaches past the picture's " + width.dump() + " x " + height.dump() + " pixels");
+}
+
+// Where the control drew its content and what changed since the step before (format 3),
+// checked against the picture's size wherever present; a format 3 picture gives both, null
+// where unknown.
+void CheckPictureParts(CChecker* pCheck, const json& picture, const std::string& where, bool fRequired)
+{
+    const json& width = picture.at("width");
+    const json& height = picture.at("height");
+    for (const char* pszKey : {field::c_szRegions, field::c_szChanged}) {
+        const auto it = picture.find(pszKey);
+        const std::string whereKey = where + "." + pszKey;
+        if (it == picture.end()) {
+            if (fRequired)
+                pCheck->Fail(whereKey + " is missing");
+            continue;
+        }
+        if (it->is_null())
+            continue;
+        if (std::string(pszKey) == field::c_szChanged) {
+            if (!it->is_object())
+                pCheck->Fail(whereKey + " is not an object or null");
+            else
+                CheckRectangle(pCheck, *it, whereKey, width, height);
+            continue;
+        }
+        if (!it->is_array()) {
+            pCheck->Fail(whereKey + " is not an array or null");
+            continue;
+        }
+        if (!CheckCount(pCheck, *it, tour::c_cRegionsMax, whereKey))
+            return;
+        for (size_t i = 0; i < it->size() && !pCheck->Failed(); ++i) {
+            const json& region = (*it)[i];
+            const std::string whereRegion = whereKey + "[" + std::to_string(i) + "]";
+            if (!region.is_object()) {
+                pCheck->Fail(whereRegion + " is not an object");
+                return;
+            }
+            const json* pKind = pCheck->String(region, field::c_szKind, whereRegion);
+            if (pKind && *pKind != "header" && *pKind != "icon" && *pKind != "label")
+                pCheck->Fail(whereRegion + ".kind " + Quoted(pKind->get<std::string>()) +
+                             " is not header, icon or label");
+            CheckRectangle(pCheck, region, whereRegion, width, height);
+        }
+    }
+}
+
+void CheckStep(CChecker* pCheck, const json& step, const std::string& where, int nFormat)
 {
     if (!CheckKeyAndTitle(pCheck, step, where))
         return;
@@ -199,6 +261,8 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
             pCheck->Fail(wherePicture + " is larger than " + std::to_string(tour::c_cxyPictureMax) + " x " +
                          std::to_string(tour::c_cxyPictureMax) + " pixels");
         pCheck->String(*itPicture, field::c_szHash, wherePicture);
+        if (!pCheck->Failed())
+            CheckPictureParts(pCheck, *itPicture, wherePicture, nFormat >= 3);
     }
     const auto itProblem = step.find(field::c_szProblem);
     if (itProblem == step.end())
@@ -268,7 +332,7 @@ void CheckEnvironment(CChecker* pCheck, const json& configuration, const std::st
     }
 }
 
-void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where)
+void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where, int nFormat)
 {
     if (!CheckKeyAndTitle(pCheck, configuration, where))
         return;
@@ -292,7 +356,7 @@ void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::
     std::set<std::string> keys;
     for (size_t i = 0; i < pSteps->size() && !pCheck->Failed(); ++i) {
         const std::string whereStep = where + ".steps[" + std::to_string(i) + "]";
-        CheckStep(pCheck, (*pSteps)[i], whereStep);
+        CheckStep(pCheck, (*pSteps)[i], whereStep, nFormat);
         if (!pCheck->Failed() && !keys.insert((*pSteps)[i][field::c_szKey].get<std::string>()).second)
             pCheck->Fail(whereStep + ".key " + Quoted((*pSteps)[i][field::c_szKey].get<std::string>()) +
                          " is not unique");
@@ -310,7 +374,7 @@ void CheckIdentity(CChecker* pCheck, const json& identity, const std::string& wh
 }
 
 // Empty when the record fits its format, else the first thing that does not.
-std::string CheckRecord(const json& record)
+std::string CheckRecord(const json& record, int nFormat)
 {
     CChecker check;
     const json* pPlatform = check.Object(record, field::c_szPlatform, "");
@@ -339,7 +403,7 @@ std::string CheckRecord(const json& record)
     std::set<std::string> keys;
     for (size_t i = 0; i < pConfigurations->size() && !check.Failed(); ++i) {
         const std::string where = "configurations[" + std::to_string(i) + "]";
-        CheckConfiguration(&check, (*pConfigurations)[i], where);
+        CheckConfiguration(&check, (*pConfigurations)[i], where, nFormat);
         if (!check.Failed() && !keys.insert((*pConfigurations)[i][field::c_szKey].get<std::string>()).second)
             check.Fail(where + ".key " + Quoted((*pConfigurations)[i][field::c_szKey].get<std::string>()) +
                        " is not unique");
@@ -426,7 +490,7 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
                   std::to_wstring(tour::c_nOldestRecordFormat) + L" to " + std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
-    const std::string what = CheckRecord(record);
+    const std::string what = CheckRecord(record, format.get<int>());
     if (!what.empty()) {
         *pError = path + L": not a valid record: " + Widen(what);
         return false;

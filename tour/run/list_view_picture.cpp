@@ -1,6 +1,7 @@
 #include "tour/run/list_view_picture.h"
 
 #include "tour/record/record_format.h"
+#include "tour/run/picture_regions.h"
 #include "tour/run/program_session.h"
 
 namespace tour {
@@ -59,7 +60,12 @@ nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* 
     if (hash.empty())
         return nullptr;
     const std::string file = "pictures/" + hash + ".png";
-    return {{field::c_szFile, file}, {field::c_szWidth, cx}, {field::c_szHeight, cy}, {field::c_szHash, hash}};
+    return {{field::c_szFile, file},
+            {field::c_szWidth, cx},
+            {field::c_szHeight, cy},
+            {field::c_szHash, hash},
+            {field::c_szRegions, PictureRegions(program.ProcessHandle(), hwndListView, cx, cy)},
+            {field::c_szChanged, m_change.Since(cx, cy, m_shown)}};
 }
 
 }  // namespace tour

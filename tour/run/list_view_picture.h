@@ -11,6 +11,7 @@
 
 #include "driver/driver.h"
 #include "driver/screen_reader.h"
+#include "tour/run/picture_change.h"
 #include "tour/run/picture_store.h"
 
 namespace tour {
@@ -19,7 +20,8 @@ class CListViewPicture {
 public:
     explicit CListViewPicture(CPictureStore* pPictures) : m_pPictures(pPictures) {}
 
-    // The step's "picture": its file, size and hash; null, with *pProblem, when the list view
+    // The step's "picture": its file, size and hash, where the control drew its content and what
+    // changed since the picture before; null, with *pProblem, when the list view
     // cannot be seen whole on the screen or the picture cannot be kept.
     nlohmann::json Take(const e2e::Program& program, std::string* pProblem);
 
@@ -32,6 +34,7 @@ private:
     e2e::ScreenReader m_screen;
     std::vector<uint32_t> m_shown;
     std::vector<uint32_t> m_previous;
+    CPictureChange m_change;
 };
 
 }  // namespace tour
