@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/mainwindow.h"
+#include "bench/target_verdict.h"
 #include "app/program.h"
 #include "common/gdi_objects.h"
 #include "listview/wrapper.h"
@@ -89,6 +90,10 @@ int wmain(int argc, wchar_t** argv)
     if (argc > 2) {
         cBatches = _wtoi(argv[1]);
         cPerBatch = _wtoi(argv[2]);
+    }
+    if (cBatches < 1 || cPerBatch < 1) {
+        std::fprintf(stderr, "usage: tarnwell_bench_paint [BATCHES PER-BATCH], both at least 1\n");
+        return 2;
     }
     LARGE_INTEGER liFreq;
     QueryPerformanceFrequency(&liFreq);
@@ -171,12 +176,18 @@ int wmain(int argc, wchar_t** argv)
 
     const double usE = Median(usErase);
     const double usG = Median(usGradient);
-    const double ratio = usE / usG;
+    // Judged batch by batch, as the start-up is round by round: a batch and its neighbour share
+    // the machine's drift.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < usErase.size(); ++i)
+        ratios.push_back(usErase[i] / usGradient[i]);
+    const MedianInterval ratio = MedianWithInterval(ratios);
     std::printf("2. Painting: %ld x %ld client area, %zu paints each after warm-up (median of %d batches)\n", rc.right,
                 rc.bottom, cPaints, cBatches);
     std::printf("  %-44s %9.1f us per paint\n", "WM_ERASEBKGND (backdrop, 3 stripes, gradient)", usE);
     std::printf("  %-44s %9.1f us per paint\n", "bare GradientFill of the same area", usG);
-    std::printf("  %-44s %9.3f  (target <= 1.3: %s)\n", "ratio", ratio, ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("  %-44s %9.3f  95%% CI %.3f .. %.3f  (of the medians %.3f, %d batch pairs)  (target <= 1.3: %s)\n",
+                "ratio", ratio.median, ratio.low, ratio.high, usE / usG, cBatches, TimingVerdict(ratio, 1.3));
     std::printf("  %-44s %9.1f us   the rest (gradient beside it, message, origins) %.1f us\n",
                 "  of which: PaintBackdrop", usPartBackdrop, usE - usPartBackdrop);
     std::printf("  %-44s %s\n", "  paint check (stripe and backdrop pixels)", fPainted ? "as expected" : "WRONG PIXELS");

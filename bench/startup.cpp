@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/target_verdict.h"
 #include "res/resource.h"
 
 namespace {
@@ -238,7 +239,8 @@ void PrintMemory(const char* pszWhat, const std::vector<Config>& configs, const 
 }
 
 // The ratio of one configuration's start-up to another's: of the medians, and the median of the
-// round-by-round ratios (the runs of one round are neighbours in time, so this one is the firmer).
+// round-by-round ratios (the runs of one round are neighbours in time, so this one is the firmer),
+// with its interval, by which the target is judged.
 void PrintRatio(const Config& config, const Config& against, double target)
 {
     std::vector<double> ratios;
@@ -249,18 +251,12 @@ void PrintRatio(const Config& config, const Config& against, double target)
     if (ratios.empty())
         return;
     const std::string what = Narrow(config.label) + " / " + Narrow(against.label);
-    const double ratio = Median(ratios);
-    // The median's 95% confidence interval from the order statistics (no assumption of shape):
-    // ranks n/2 -+ 0.98 sqrt(n).
-    std::sort(ratios.begin(), ratios.end());
-    const double n = static_cast<double>(ratios.size());
-    const size_t iLow = static_cast<size_t>(std::max(0.0, std::floor(n / 2 - 0.98 * std::sqrt(n))));
-    const size_t iHigh = static_cast<size_t>(std::min(n - 1, std::ceil(n / 2 + 0.98 * std::sqrt(n))));
+    const MedianInterval interval = MedianWithInterval(ratios);
     std::printf("  %-44s %.3f  95%% CI %.3f .. %.3f  IQR %.3f .. %.3f  (of the medians %.3f, %zu pairs)", what.c_str(),
-                ratio, ratios[iLow], ratios[iHigh], Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                interval.median, interval.low, interval.high, Quantile(ratios, 0.25), Quantile(ratios, 0.75),
                 Median(config.msStartup) / Median(against.msStartup), ratios.size());
     if (target > 0)
-        std::printf("  target <= %.2f: %s", target, ratio <= target ? "met" : "MISSED");
+        std::printf("  target <= %.2f: %s", target, TimingVerdict(interval, target));
     else if (config.iAgainst < 0)
         std::printf("  the platform's share");
     std::printf("\n");

@@ -9,6 +9,29 @@ namespace e2e {
 
 namespace {
 
+// A box's caption, icon and text on standard output, so that the help and a refused option
+// read in the terminal and not only in the screenshot.
+void PrintBox(HWND hwnd)
+{
+    const MessageBoxInfo box = ReadMessageBox(hwnd);
+    std::printf("box \"%s\" (%s), closed:\n", Narrow(box.caption).c_str(), IconName(box.icon));
+    std::wstring text = box.text;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (line.empty())
+            std::printf("\n");
+        else
+            std::printf("  %s\n", Narrow(line).c_str());
+        start = end + 1;
+    }
+    std::fflush(stdout);
+}
+
 // Answers whatever the program shows (boxes with OK, the main window with a close) until it ends.
 bool CloseAsUser(Program& program)
 {
@@ -17,6 +40,7 @@ bool CloseAsUser(Program& program)
         if (!hwnd)
             return program.HasExited();
         if (IsMessageBox(hwnd)) {
+            PrintBox(hwnd);
             if (!ClickButton(hwnd, IDOK) && !ClickButton(hwnd, IDCANCEL))
                 return false;
         } else if (!program.CloseMainWindow()) {

@@ -7,8 +7,8 @@
 
 #include "common/text.h"
 #include "tour/compare/compare.h"
-#include "tour/pages/compare_page.h"
-#include "tour/pages/compare_sections.h"
+#include "tour/compare/pixel_budget.h"
+#include "tour/compare_output.h"
 #include "tour/pages/html.h"
 #include "tour/pages/junit_compare.h"
 #include "tour/pages/junit_file.h"
@@ -148,6 +148,8 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
     } catch (const std::bad_alloc&) {
         // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
         return unusable(L"not enough memory to compare the records");
+    } catch (const PixelBudgetExceeded& e) {
+        return unusable(Widen(e.what()));
     }
     std::wstring error;
     if (!WriteComparePage(records, comparisons, outFolder, &error))

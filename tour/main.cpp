@@ -7,10 +7,12 @@
 
 #include "common/text.h"
 #include "tour/compare_command.h"
-#include "tour/record/folder_tree.h"
-#include "tour/options.h"
+#include "tour/console_end.h"
+#include "tour/open_page.h"
 #include "tour/pages/junit_file.h"
 #include "tour/pages/junit_tour.h"
+#include "tour/record/folder_tree.h"
+#include "tour/options.h"
 #include "tour/pages/page.h"
 #include "tour/run/runner.h"
 
@@ -40,7 +42,8 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
-int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
+// pPage: the index page's path once it is written.
+int Tour(const tour::TourOptions& options, const std::wstring& outFolder, std::wstring* pPage)
 {
     const std::wstring exe = FullPath(options.exe.empty() ? FolderOfThisProgram() + L"\\tarnwell.exe" : options.exe);
     if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -66,6 +69,7 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
         std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
         return 1;
     }
+    *pPage = outFolder + L"\\index.html";
     std::printf("tarnwell-tour: %s\\record.json and index.html written in %.0f s", Narrow(outFolder).c_str(),
                 static_cast<double>(GetTickCount64() - started) / 1000.0);
     if (result.cProblems)
@@ -74,38 +78,79 @@ int Tour(const tour::TourOptions& options, const std::wstring& outFolder)
     return result.cProblems == 0 ? 0 : 1;
 }
 
+// The result in words, for a console window that would otherwise close on it.
+std::wstring ResultText(const tour::TourOptions& options, int nResult)
+{
+    const wchar_t* pszWords = L"";
+    if (options.fCompare) {
+        pszWords = nResult == 0   ? L"the records agree"
+                   : nResult == 1 ? L"the records differ"
+                   : nResult == 3 ? L"only pictures differ"
+                                  : L"no comparison was made";
+    } else {
+        pszWords = nResult == 0 ? L"every step was driven"
+                   : nResult == 2 ? L"bad usage"
+                                  : L"not every step was driven, or nothing could be written";
+    }
+    return std::wstring(pszWords) + L" (exit code " + std::to_wstring(nResult) + L")";
+}
+
+// Opens the page where /open asks, then waits where Explorer started the tour.
+int Finish(const tour::TourOptions& options, bool fWaitAtEnd, int nResult, const std::wstring& page)
+{
+    std::wstring error;
+    if (options.fOpen && !page.empty() && !tour::OpenPage(page, &error))
+        std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
+    if (fWaitAtEnd)
+        tour::WaitForEnter(options.fHelp ? std::wstring() : ResultText(options, nResult), page);
+    return nResult;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Asked before the tour starts any program of its own.
+    const bool fWaitAtEnd = tour::StartedInConsoleOfItsOwn();
     std::vector<std::wstring> args(argv + 1, argv + argc);
     tour::TourOptions options;
     std::wstring error;
     if (!tour::ParseOptions(args, &options, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", Narrow(error).c_str(), Narrow(tour::HelpText()).c_str());
-        return c_nBadUsage;
+        std::fflush(stderr);
+        return Finish(options, fWaitAtEnd, c_nBadUsage, std::wstring());
     }
     if (options.fHelp) {
         std::printf("%s", Narrow(tour::HelpText()).c_str());
-        return 0;
+        std::fflush(stdout);
+        return Finish(options, fWaitAtEnd, 0, std::wstring());
     }
     const std::wstring outFolder = FullPath(options.outFolder.empty() ? FolderOfThisProgram() + L"\\tour"
                                                                       : options.outFolder);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::fprintf(stderr, "tarnwell-tour: COM did not start\n");
-        return 1;
+        std::fflush(stderr);
+        return Finish(options, fWaitAtEnd, 1, std::wstring());
     }
     int nResult = 1;
+    std::wstring page;
     try {
-        nResult = options.fCompare ? RunComparison(options.compareRecords, outFolder,
-                                                   {{options.fBackgroundOnly}, options.junitPath})
-                                   : Tour(options, outFolder);
+        if (options.fCompare) {
+            nResult = RunComparison(options.compareRecords, outFolder, {{options.fBackgroundOnly}, options.junitPath});
+            if (nResult != 2)
+                page = outFolder + L"\\compare.html";
+        } else {
+            nResult = Tour(options, outFolder, &page);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());
         // A comparison that could not be made is no difference between the records.
         if (options.fCompare)
             nResult = 2;
     }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    nResult = Finish(options, fWaitAtEnd, nResult, page);
     CoUninitialize();
     return nResult;
 }

@@ -61,30 +61,38 @@ std::vector<std::wstring> SplitRecords(const std::wstring& value)
 
 std::wstring HelpText()
 {
+    // At most 79 characters a line: an 80th wraps in a console of 80 columns.
     return std::wstring(L"tarnwell-tour ") + TourVersionW() + L"\n\n"
-           L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>] [/junit:<file>]\n"
+           L"Usage: tarnwell-tour [/exe:<path>] [/out:<folder>] [/junit:<file>] [/open]\n"
            L"       tarnwell-tour /compare:<A>,<B>[,<C>...] [/pictures:background]\n"
-           L"                     [/out:<folder>] [/junit:<file>]\n"
+           L"                     [/out:<folder>] [/junit:<file>] [/open]\n"
            L"\n"
-           L"Tours tarnwell.exe through every menu command with and without the manifest, on the\n"
-           L"message road and the interface road, and writes record.json, its pictures and index.html.\n"
+           L"Tours tarnwell.exe through every menu command with and without the manifest,\n"
+           L"on the message road and the interface road, and writes record.json, its\n"
+           L"pictures and index.html.\n"
            L"\n"
-           L"  /exe:<path>        the program to tour (default: tarnwell.exe beside this program)\n"
-           L"  /out:<folder>      where to write (default: a folder \"tour\" beside this program)\n"
+           L"  /exe:<path>      the program to tour (default: tarnwell.exe beside this one)\n"
+           L"  /out:<folder>    where to write (default: a folder \"tour\" beside this one)\n"
            L"  /compare:<A>,<B>[,<C>...]\n"
-           L"                     compare 2 to 16 records instead (each a record.json or its\n"
-           L"                     folder), each with the first, A; writes compare.html\n"
+           L"                   compare 2 to 16 records instead (each a record.json or its\n"
+           L"                   folder), each with the first, A; writes compare.html\n"
            L"  /pictures:background\n"
-           L"                     with /compare: pictures agree when their backgrounds do\n"
-           L"                     (outside the header, icons and labels)\n"
-           L"  /junit:<file>      also write the results as JUnit XML for CI\n"
-           L"  /?                 this help\n"
+           L"                   with /compare: pictures agree when their backgrounds do\n"
+           L"                   (outside the header, icons and labels)\n"
+           L"  /junit:<file>    also write the results as JUnit XML for CI\n"
+           L"  /open            open the page written in the default browser\n"
+           L"  /?               this help\n"
            L"\n"
-           L"Exit codes of a tour: 0 every step driven, 1 a step could not be driven, 2 bad usage.\n"
+           L"Started alone in a console window of its own (from Explorer), it waits for\n"
+           L"Enter before the window closes.\n"
+           L"\n"
+           L"Exit codes of a tour: 0 every step driven, 1 a step could not be driven,\n"
+           L"2 bad usage.\n"
            L"Exit codes of /compare: 0 answers and pictures agree; 1 an answer differs or a\n"
            L"step or configuration is in one record only; 3 only pictures differ (with\n"
-           L"/pictures:background: a background differs); 2 bad usage, or a record missing,\n"
-           L"unreadable, malformed or of another format (no page or JUnit file is written).\n";
+           L"/pictures:background: a background differs); 2 bad usage, or a record\n"
+           L"missing, unreadable, malformed or of another format: then nothing is written,\n"
+           L"and a compare.html or JUnit file of an earlier comparison is removed.\n";
 }
 
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError)
@@ -101,6 +109,10 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
         const std::wstring value = fValue ? arg.substr(colon + 1) : std::wstring();
         if ((name == L"?" || SameNameIgnoringCase(name, L"help")) && !fValue) {
             options.fHelp = true;
+            continue;
+        }
+        if (SameNameIgnoringCase(name, L"open") && !fValue) {
+            options.fOpen = true;
             continue;
         }
         if (!fValue || value.empty()) {

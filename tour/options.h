@@ -15,8 +15,9 @@ struct TourOptions {
     std::wstring outFolder;  // empty: a folder "tour" beside the tour
     bool fCompare = false;
     std::vector<std::wstring> compareRecords;  // the baseline first
-    bool fBackgroundOnly = false;              // /pictures:background, with /compare only
-    std::wstring junitPath;                    // /junit:<file>, as given; empty: none
+    bool fOpen = false;                         // open the page written in the default browser
+    bool fBackgroundOnly = false;               // /pictures:background, with /compare only
+    std::wstring junitPath;                     // /junit:<file>, as given; empty: none
 };
 
 // False with a message naming the bad argument.

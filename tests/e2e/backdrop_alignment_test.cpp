@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/remote_listview.h"
 #include "e2e/scenario.h"
 #include "e2e/suite.h"
 #include "res/resource.h"
@@ -37,24 +38,6 @@ std::string Hex(COLORREF clr)
     char sz[16];
     wsprintfA(sz, "%06lX", static_cast<unsigned long>(clr));
     return sz;
-}
-
-// The item's bounds in the list view's client area, asked across the process boundary: the
-// rectangle travels through memory of the program's own.
-bool GetItemBounds(HANDLE hProcess, HWND hwndListView, int iItem, RECT* prc)
-{
-    void* pRemote = VirtualAllocEx(hProcess, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!pRemote)
-        return false;
-    RECT rc = {LVIR_BOUNDS, 0, 0, 0};
-    SIZE_T cb = 0;
-    DWORD_PTR result = 0;
-    const bool fDone = WriteProcessMemory(hProcess, pRemote, &rc, sizeof(rc), &cb) &&
-                       SendMessageTimeoutW(hwndListView, LVM_GETITEMRECT, iItem, reinterpret_cast<LPARAM>(pRemote),
-                                           SMTO_NORMAL, 5000, &result) &&
-                       result && ReadProcessMemory(hProcess, pRemote, prc, sizeof(*prc), &cb) && cb == sizeof(*prc);
-    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
-    return fDone;
 }
 
 class Pixels {
@@ -108,8 +91,12 @@ TEST_P(BackdropAlignment, StripesLieOnTheItemBounds)
     ASSERT_TRUE(SendTimeout(hwndListView, LVM_GETITEMCOUNT, 0, 0, &cItems));
     ASSERT_EQ(3, cItems);
     std::vector<RECT> bounds(static_cast<size_t>(cItems));
-    for (int i = 0; i < cItems; ++i)
-        ASSERT_TRUE(GetItemBounds(hProcess, hwndListView, i, &bounds[i])) << "item " << i;
+    {
+        const CRemoteListView remote(hProcess, hwndListView);
+        ASSERT_TRUE(remote.IsValid());
+        for (int i = 0; i < cItems; ++i)
+            ASSERT_TRUE(remote.ItemRect(i, LVIR_BOUNDS, &bounds[i])) << "item " << i;
+    }
     CloseHandle(hProcess);
 
     // The column headers of the details view paint themselves over the list view's top.

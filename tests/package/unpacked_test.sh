@@ -21,6 +21,10 @@ unzip -q "$zip" -d "$downloads"
 folder="$downloads/tarnwell-$version"
 [ -d "$folder" ] || { echo "FAIL: the zip does not unpack into tarnwell-$version" >&2; exit 1; }
 
+# The shell manifest it carries is the one this prefix's Windows folder got from prepare-prefix.
+cmp -s "$folder/windowsshell.manifest" "$WINEPREFIX/drive_c/windows/windowsshell.manifest" ||
+    { echo "FAIL: the zip's windowsshell.manifest is not the prefix's" >&2; exit 1; }
+
 help=$(wine "$folder/tarnwell-tour.exe" /? | tr -d '\r' | head -n1)
 [ "$help" = "tarnwell-tour $version" ] || { echo "FAIL: /? begins with '$help'" >&2; exit 1; }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/package-zip on a stand-in build: the same zip, byte for byte, whatever the file times,
 # umask, time zone and folders of the run; members in order under one top folder, with the given
-# time; README.txt and LICENSE.txt with Windows line endings; the programs unaltered; nothing
+# time; README.txt and LICENSE.txt with Windows line endings; the programs and the shell
+# manifest unaltered; nothing
 # written for an incomplete build.
 #   package_zip_test.sh SCRIPTS-DIR
 scripts=$1
@@ -36,7 +37,7 @@ cmp -s "$first" "$second" || fail "two runs gave different zips"
 members=$(zipinfo -1 "$first")
 [ "$members" = "$(LC_ALL=C sort <<<"$members")" ] || fail "members out of order: $members"
 grep -v "^$top/" <<<"$members" && fail "members outside $top/"
-for member in tarnwell.exe tarnwell-tour.exe README.txt LICENSE.txt records/; do
+for member in tarnwell.exe tarnwell-tour.exe README.txt LICENSE.txt windowsshell.manifest records/; do
     grep -qx "$top/$member" <<<"$members" || fail "no $member"
 done
 grep -q "^$top/records/[^/]*/record.json$" <<<"$members" || fail "no record.json under records/"
@@ -49,6 +50,9 @@ times=$(zipinfo -T "$first" | awk '$NF ~ /^tarnwell-/ { print $(NF - 1) }' | sor
 for exe in tarnwell.exe tarnwell-tour.exe; do
     unzip -p "$first" "$top/$exe" | cmp -s - "$build/$exe" || fail "$exe altered"
 done
+# The one copy, byte for byte (package_unpacked finds it in a prefix's Windows folder too).
+unzip -p "$first" "$top/windowsshell.manifest" | cmp -s - "$scripts/../docs/release/windowsshell.manifest" ||
+    fail "windowsshell.manifest is not the one prepare-prefix writes"
 for text in README.txt LICENSE.txt; do
     unzip -p "$first" "$top/$text" >"$work/$text"
     [ -s "$work/$text" ] || fail "$text empty"

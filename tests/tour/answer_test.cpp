@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tour/record/answer.h"
+#include "tour/record/exit_code_text.h"
 
 namespace {
 
@@ -103,9 +104,38 @@ TEST(Answer, StepsAnswerAlikeByIconTextAndProblemWithBitmapHandlesOnlyNullOrNot)
         {StepWithBox("information", "No Background colour"),
          StepWithBox("information", "No Background colour", "dialog not driven"), false},
         {StepWithBox("information", "Answer"), {{"boxes", nlohmann::json::array()}, {"problem", nullptr}}, false},
+        // An older tour's unsigned exit code is the same end as a newer one's signed number.
+        {StepWithBox("information", "A", "the program ended with exit code 4294967295 before the tour was done"),
+         StepWithBox("information", "A", "the program ended with exit code -1 before the tour was done"), true},
+        {StepWithBox("information", "A", "no main window: the program ended with exit code 4294967289"),
+         StepWithBox("information", "A", "no main window: the program ended with exit code 7"), false},
     };
     for (const AlikeCase& c : cases)
         EXPECT_EQ(AnswerKey(c.a) == AnswerKey(c.b), c.fAlike) << c.a.dump() << " against " << c.b.dump();
+}
+
+TEST(Answer, AnExitCodeReadsAsTheSignedNumberWhateverTheTourWroteIt)
+{
+    const struct {
+        const char* pszText;
+        const char* pszExpected;
+    } cases[] = {
+        {"the program ended with exit code 4294967295", "the program ended with exit code -1"},
+        {"the program ended with exit code 2147483648", "the program ended with exit code -2147483648"},
+        {"the program ended with exit code 2147483647", "the program ended with exit code 2147483647"},
+        {"the program ended with exit code 7 before the tour was done", "the program ended with exit code 7 before the tour was done"},
+        {"exit code 4294967294 then exit code 3765269347.", "exit code -2 then exit code -529697949."},
+        // Past a DWORD, or no number at all: the text as it is.
+        {"exit code 4294967296", "exit code 4294967296"},
+        {"exit code 00004294967295", "exit code 00004294967295"},
+        {"exit code -1", "exit code -1"},
+        {"exit code ", "exit code "},
+        {"the program crashed with exception code 0xC0000005", "the program crashed with exception code 0xC0000005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tour::WithSignedExitCodes(c.pszText), c.pszExpected) << c.pszText;
+    EXPECT_EQ(tour::ProblemKey(nullptr), nlohmann::json());
+    EXPECT_EQ(tour::ProblemKey("exit code 4294967295"), nlohmann::json("exit code -1"));
 }
 
 // Texts far longer than any box the program shows, as a record someone sends may hold: each

@@ -54,6 +54,8 @@ protected:
         for (int y = 0; y < m_cy; ++y)
             m_pixels.insert(m_pixels.end(), pixels.begin() + y * cx, pixels.begin() + y * cx + m_cx);
         picture["regions"] = Regions();
+        if (picture.contains("changed"))
+            picture["changed"] = {{"left", 0}, {"top", 0}, {"right", m_cx}, {"bottom", m_cy}};
     }
 
     json& Picture(json& record) { return StepOf(record, 0, 0)["picture"]; }
@@ -106,10 +108,20 @@ TEST_F(BackgroundPairs, BothCountsAndTheExitCodeWithAndWithoutBackgroundOnly)
         {"the same pictures with regions that differ",
          [](json&, json& b) { b["configurations"][0]["steps"][0]["picture"]["regions"] = json::array(); }, {}, 0, -1,
          -1, 0, 0},  // the same hash: not counted
-        {"pictures of another size", nullptr, {}, 150, -1, -1, 3, 3},
+        {"pictures of another size",
+         [](json&, json& b) {
+             json& picture = b["configurations"][0]["steps"][0]["picture"];
+             picture["regions"][0]["right"] = 150;
+             picture["changed"]["right"] = 150;
+         },
+         {}, 150, -1, -1, 3, 3},
         {"a record without regions (format 2) against one with them",
-         [](json& a, json&) { a["configurations"][0]["steps"][0]["picture"].erase("regions"); }, {{30, 40}}, 0, 1, 0, 3,
-         3},
+         [](json& a, json&) {
+             a["format"] = 2;
+             a["configurations"][0]["steps"][0]["picture"].erase("regions");
+             a["configurations"][0]["steps"][0]["picture"].erase("changed");
+         },
+         {{30, 40}}, 0, 1, 0, 3, 3},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

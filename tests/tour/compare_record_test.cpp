@@ -14,8 +14,8 @@
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/record/png.h"
+#include "tour/record/record_format.h"
 #include "tour/record/record_read.h"
-#include "tour/run/runner.h"
 #include "tour_paths.h"
 
 namespace {

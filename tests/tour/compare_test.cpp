@@ -207,6 +207,11 @@ TEST_F(CompareTest, TheOutcomeIsOneForAnyAnswerThreeForPicturesAloneZeroOtherwis
              StepOf(b, 1, 2)["problem"] = "the dialog did not show"; }, 1},
         {"a configuration's problem", [](json&, json& b, const std::wstring&) {
              b["configurations"][1]["problem"] = "the program ended with exit code 7"; }, 1},
+        {"an exit code as an older tour wrote it", [](json& a, json& b, const std::wstring&) {
+             a["configurations"][1]["problem"] = "the program ended with exit code 4294967295";
+             b["configurations"][1]["problem"] = "the program ended with exit code -1";
+             StepOf(a, 1, 2)["problem"] = "the program ended with exit code 4294967295 before the tour was done";
+             StepOf(b, 1, 2)["problem"] = "the program ended with exit code -1 before the tour was done"; }, 0},
         {"a step in A only", [](json&, json& b, const std::wstring&) { b["configurations"][0]["steps"].erase(2); }, 1},
         {"a configuration without steps in B only", [](json&, json& b, const std::wstring&) {
              b["configurations"].push_back({{"key", "three"}, {"title", "three"}, {"options", json::array()},

@@ -85,7 +85,7 @@ TEST_F(DoubleRecord, CarriesTheSuccessAnswersAndTheMatrixShowsThem)
         {"sortcolor-get", "colour 0,128,255"},
         {"sortcolor-clear", "default colour"},
     };
-    const std::string page = ReadText(g_tourPaths.doubleA + L"\\index.html");
+    const std::string page = WithoutNumberRuns(ReadText(g_tourPaths.doubleA + L"\\index.html"));
     for (const json& configuration : m_a["configurations"]) {
         SCOPED_TRACE(configuration["key"].get<std::string>());
         EXPECT_TRUE(configuration["problem"].is_null()) << configuration["problem"];

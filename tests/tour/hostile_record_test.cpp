@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -13,8 +14,9 @@
 #include "common/text.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
+#include "tour/compare/pixel_budget.h"
 #include "tour/compare_command.h"
-#include "tour/pages/compare_page.h"
+#include "tour/compare_output.h"
 #include "tour/pages/html.h"
 #include "tour/record/png.h"
 #include "tour/record/record_limits.h"
@@ -104,6 +106,13 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
             }
         };
     };
+    const auto regions = [](size_t c) {
+        return [c](json& r) {
+            json& picture = FirstStep(r)["picture"];
+            const json first = picture["regions"][0];
+            picture["regions"] = json(std::vector<json>(c, first));
+        };
+    };
     const auto boxes = [](size_t c) {
         return [c](json& r) {
             FirstStep(r)["boxes"] = json::array();
@@ -158,6 +167,26 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
          "configurations[0].steps[0].picture is larger than 4096 x 4096 pixels"},
         {"larger than 2 MB", m_reference.dump() + std::string(static_cast<size_t>(tour::c_cbRecordMax), ' '),
          "is too large to be a record"},
+        {"257 regions", With(regions(257)), "configurations[0].steps[0].picture.regions has 257 entries; a record holds at most 256"},
+        {"30,000 regions", With(regions(30000)), "picture.regions has 30000 entries; a record holds at most 256"},
+        {"a region one pixel past the picture",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][0]["right"] = 953; }),
+         "configurations[0].steps[0].picture.regions[0] reaches past the picture's 952 x 722 pixels"},
+        {"a region from far beyond",
+         WithRaw([](json& r) { FirstStep(r)["picture"]["regions"][1]["left"] = "@raw@"; }, "18446744073709551615"),
+         "picture.regions[1] holds no pixel"},
+        {"a region beyond every number",
+         WithRaw([](json& r) { FirstStep(r)["picture"]["regions"][1]["bottom"] = "@raw@"; }, "1e400"),
+         "not valid JSON (a number out of range)"},
+        {"a region of a kind 4,000 bytes long",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][2]["kind"] = std::string(4000, 'h'); }),
+         "picture.regions[2].kind \"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh...\" is not header, icon or label"},
+        {"regions nested in a region",
+         With([](json& r) { FirstStep(r)["picture"]["regions"][0]["left"] = FirstStep(r)["picture"]["regions"]; }),
+         "picture.regions[0].left is not a whole number"},
+        {"a changed part past the picture",
+         With([](json& r) { r["configurations"][3]["steps"][2]["picture"]["changed"]["bottom"] = 723; }),
+         "configurations[3].steps[2].picture.changed reaches past the picture's 952 x 722 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -195,6 +224,8 @@ TEST_F(HostileRecord, ARecordAtEveryLimitIsRead)
                 steps.push_back(steps[1]);
                 steps.back()["key"] = "more-" + std::to_string(i);
             }
+            FirstStep(r)["picture"]["regions"] = json(std::vector<json>(
+                tour::c_cRegionsMax, {{"kind", "label"}, {"left", 951}, {"top", 721}, {"right", 952}, {"bottom", 722}}));
             FirstStep(r)["boxes"] =
                 json(std::vector<json>(tour::c_cItemsMax, {{"icon", "information"},
                                                            {"text", std::string(tour::c_cbTextMax, 'a')}}));
@@ -357,6 +388,11 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
     const std::wstring folder = RecordFolderWith(L"pictures", "{}", true);
     const std::wstring outside = m_folder.File(L"outside");
     CreateDirectoryW(outside.c_str(), nullptr);
+    // A sibling whose name begins with the record folder's: outside it all the same.
+    const std::wstring sibling = folder + L"2";
+    CreateDirectoryW(sibling.c_str(), nullptr);
+    // Inside the folder, but past the platform's limit on a path's length.
+    const std::string longFile = "pictures/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/long.png";
     json record = m_reference;
     json& steps = record["configurations"][0]["steps"];
     const std::string sourceFile = steps[0]["picture"]["file"];
@@ -395,6 +431,31 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
              return links.back()->Made();
          },
          "leaves the record's folder"},
+        {"pictures/sibling-link.png",
+         [&](const std::wstring& path) {
+             if (!CopyFileW(source.c_str(), (sibling + L"\\same.png").c_str(), FALSE))
+                 return false;
+             links.push_back(std::make_unique<CUnixLink>(path, sibling + L"\\same.png"));
+             return links.back()->Made();
+         },
+         "leaves the record's folder"},
+        {"pictures/sibling-folder/same.png",
+         [&](const std::wstring& path) {
+             if (!CopyFileW(source.c_str(), (sibling + L"\\same.png").c_str(), FALSE))
+                 return false;
+             links.push_back(std::make_unique<CUnixLink>(RecordFolder(path), sibling));
+             return links.back()->Made();
+         },
+         "leaves the record's folder"},
+        {longFile.c_str(),
+         [&](const std::wstring& path) {
+             // Made through the prefix that lifts the limit.
+             const std::wstring inner = L"\\\\?\\" + RecordFolder(path);
+             CreateDirectoryW(RecordFolder(inner).c_str(), nullptr);
+             CreateDirectoryW(inner.c_str(), nullptr);
+             return CopyFileW(source.c_str(), (L"\\\\?\\" + path).c_str(), FALSE) != FALSE;
+         },
+         "cannot be opened: the path is too long"},
         {"pictures/huge.png", [](const std::wstring& path) { return WriteFileBytes(path, PngHeaderOnly(12000, 12000)); },
          "is too large to compare (12000 x 12000 pixels; at most 4096 x 4096)"},
         {"pictures/long-file.png",
@@ -451,6 +512,180 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
     // The reference's side of the same steps is copied.
     EXPECT_TRUE(Exists(PicturePath(
         out, "compare-pictures/b/" + m_reference["configurations"][0]["steps"][1]["picture"]["file"].get<std::string>())));
+}
+
+// What each picture file of the reference truly is: the claim its own steps make of it.
+std::map<std::string, json> TrueClaims(const json& record)
+{
+    std::map<std::string, json> claims;
+    for (const json& configuration : record["configurations"]) {
+        for (const json& step : configuration["steps"]) {
+            if (step["picture"].is_object())
+                claims[step["picture"]["file"].get<std::string>()] = step["picture"];
+        }
+    }
+    return claims;
+}
+
+// The reference's own picture files, each step claiming of its file what it is not: every
+// step's claim is checked against the file it names, however many steps name that file.
+TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
+{
+    const json& first = FirstStep(m_reference)["picture"];
+    const json& steps = m_reference["configurations"][0]["steps"];
+    size_t iOther = 1;
+    while (iOther < steps.size() && (!steps[iOther]["picture"].is_object() ||
+                                     steps[iOther]["picture"]["hash"] == first["hash"]))
+        ++iOther;
+    ASSERT_LT(iOther, steps.size()) << "no step whose picture is not the first one's";
+    const std::string why = "picture of B does not match its hash";
+    const struct {
+        const char* pszName;
+        std::function<void(json&)> change;
+        std::string why;
+    } cases[] = {
+        {"a step names the first step's file, keeping its own hash",
+         [&](json& r) { r["configurations"][0]["steps"][iOther]["picture"]["file"] = first["file"]; }, why},
+        {"every step names one file, each keeping its own hash",
+         [&](json& r) {
+             for (json& configuration : r["configurations"]) {
+                 for (json& step : configuration["steps"]) {
+                     if (step["picture"].is_object())
+                         step["picture"]["file"] = first["file"];
+                 }
+             }
+         },
+         why},
+        {"a step's width and height swapped",
+         [](json& r) { std::swap(FirstStep(r)["picture"]["width"], FirstStep(r)["picture"]["height"]); },
+         "picture of B is " + first["width"].dump() + " x " + first["height"].dump() + " pixels, not the record's " +
+             first["height"].dump() + " x " + first["width"].dump()},
+    };
+    const std::map<std::string, json> truth = TrueClaims(m_reference);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string text = With(c.change);
+        const std::wstring folder = RecordFolderWith(L"claims", text, true);
+        json record;
+        std::wstring path, error;
+        ASSERT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error);
+        // The steps whose claim is not what their file is.
+        std::set<std::string> expected;
+        for (const json& configuration : record["configurations"]) {
+            for (const json& step : configuration["steps"]) {
+                const json& picture = step["picture"];
+                if (picture.is_object() && picture != truth.at(picture["file"].get<std::string>()))
+                    expected.insert(configuration["key"].get<std::string>() + " / " + step["key"].get<std::string>());
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+
+        const json reference = m_reference;
+        const Comparison comparison = CompareRecords(reference, g_tourPaths.reference, record, folder);
+        std::set<std::string> differing;
+        for (const StepComparison& step : comparison.steps) {
+            if (!step.fPicturesDiffer)
+                continue;
+            differing.insert(step.configKey + " / " + step.stepKey);
+            EXPECT_EQ(step.pictureNote, c.why) << step.configKey << " / " << step.stepKey;
+        }
+        EXPECT_EQ(differing, expected);
+        EXPECT_EQ(ComparisonOutcome(comparison), c_nOnlyPicturesDiffer);
+    }
+}
+
+// "pictures/spelling.png" with the letters of its path in upper case where the bits of i say.
+std::string Spelling(size_t i)
+{
+    std::string file = "pictures/spelling";
+    size_t iBit = 0;
+    for (char& ch : file) {
+        if (ch != '/' && (i >> iBit++ & 1))
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return file + ".png";
+}
+
+double Seconds(const std::function<void()>& run)
+{
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    run();
+    QueryPerformanceCounter(&end);
+    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Every step names one large picture, each under a spelling of its own: the file, known by
+// what it is rather than how it is spelt, is decoded once, so the comparison takes about as
+// long as the reference's with itself rather than once a decoding per step.
+TEST_F(HostileRecord, OneFileUnderManySpellingsIsDecodedOnce)
+{
+    constexpr int c_cxy = 2048;
+    std::vector<uint32_t> pixels(static_cast<size_t>(c_cxy) * c_cxy);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(((i % c_cxy) / 7 ^ (i / c_cxy) / 5) * 0x010203u) & 0xFFFFFFu;
+    const std::string hash = PixelHash(c_cxy, c_cxy, pixels);
+    size_t cSteps = 0;
+    const std::string text = With([&](json& r) {
+        for (json& configuration : r["configurations"]) {
+            for (json& step : configuration["steps"]) {
+                if (step["picture"].is_object())
+                    step["picture"] = {{"file", Spelling(cSteps++)}, {"width", c_cxy}, {"height", c_cxy}, {"hash", hash}};
+            }
+        }
+    });
+    ASSERT_GT(cSteps, 100u);
+    ASSERT_NE(Spelling(1), Spelling(2));
+    const std::wstring folder = RecordFolderWith(L"spellings", text, true);
+    ASSERT_TRUE(WritePng(PicturePath(folder, "pictures/spelling.png"), c_cxy, c_cxy, pixels));
+    const std::wstring copy = RecordFolderWith(L"copy", m_reference.dump(), true);
+    json record, own;
+    std::wstring path, error;
+    ASSERT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error);
+    ASSERT_TRUE(LoadRecord(copy, &own, &path, &error)) << Narrow(error);
+
+    const json reference = m_reference;
+    const double secondsOwn = Seconds([&] { CompareRecords(reference, g_tourPaths.reference, own, copy); });
+    Comparison comparison;
+    const double secondsSpelt = Seconds([&] { comparison = CompareRecords(reference, g_tourPaths.reference, record, folder); });
+    // Each spelling is the picture it claims to be, which is not the reference's.
+    size_t cDiffering = 0;
+    for (const StepComparison& step : comparison.steps) {
+        cDiffering += step.fPicturesDiffer ? 1 : 0;
+        EXPECT_EQ(step.pictureNote.find("picture of"), std::string::npos) << step.stepKey << ": " << step.pictureNote;
+    }
+    EXPECT_EQ(cDiffering, cSteps);
+    RecordProperty("seconds_reference_with_itself", std::to_string(secondsOwn));
+    RecordProperty("seconds_spellings", std::to_string(secondsSpelt));
+    // Decoded once a spelling, it took some 75 times the reference's own comparison.
+    EXPECT_LT(secondsSpelt, 3 * secondsOwn) << secondsSpelt << " s against " << secondsOwn << " s";
+}
+
+// Pictures whose headers claim the largest size, one file a step: what they would cost to decode
+// passes the comparison's pixel budget, and the comparison ends with 2 before decoding them.
+TEST_F(HostileRecord, PicturesPastThePixelBudgetEndWithTwo)
+{
+    const std::wstring folder = RecordFolderWith(L"budget", "{}", true);
+    json record = m_reference;
+    const size_t cPictures = tour::c_cPixelsDecodedMax / (tour::c_cxyPictureMax * tour::c_cxyPictureMax) + 1;
+    json& steps = record["configurations"][0]["steps"];
+    ASSERT_LE(cPictures, steps.size());
+    for (size_t i = 0; i < cPictures; ++i) {
+        const std::string file = "pictures/large-" + std::to_string(i) + ".png";
+        ASSERT_TRUE(WriteFileBytes(PicturePath(folder, file), PngHeaderOnly(tour::c_cxyPictureMax, tour::c_cxyPictureMax)));
+        steps[i]["picture"] = {{"file", file}, {"width", tour::c_cxyPictureMax}, {"height", tour::c_cxyPictureMax},
+                               {"hash", steps[i]["picture"].value("hash", std::string("0"))}};
+    }
+    ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
+    json loaded;
+    std::wstring path, error;
+    ASSERT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);
+    const json reference = m_reference;
+    EXPECT_THROW(CompareRecords(reference, g_tourPaths.reference, loaded, folder), PixelBudgetExceeded);
+    const std::wstring out = m_folder.File(L"out");
+    EXPECT_EQ(RunComparison({g_tourPaths.reference, folder}, out), 2);
+    EXPECT_FALSE(Exists(out + L"\\compare.html"));
 }
 
 }  // namespace

@@ -44,6 +44,27 @@ TEST(TourOptions, AcceptedForms)
     }
 }
 
+TEST(TourOptions, OpenIsAFlagOfEitherCommand)
+{
+    const struct {
+        std::vector<std::wstring> args;
+        bool fOpen;
+        bool fCompare;
+    } rows[] = {
+        {{}, false, false},
+        {{L"/open"}, true, false},
+        {{L"-OPEN", L"/out:C:\\x"}, true, false},
+        {{L"/compare:A,B", L"/Open"}, true, true},
+    };
+    for (const auto& row : rows) {
+        TourOptions options;
+        std::wstring error;
+        ASSERT_TRUE(ParseOptions(row.args, &options, &error)) << Narrow(error);
+        EXPECT_EQ(row.fOpen, options.fOpen) << row.args.size();
+        EXPECT_EQ(row.fCompare, options.fCompare) << row.args.size();
+    }
+}
+
 TEST(TourOptions, BackgroundOnlyAndTheJUnitFile)
 {
     const struct {
@@ -78,6 +99,7 @@ TEST(TourOptions, RefusedFormsNameTheArgument)
         {L"/compare:A,,C"},        // an empty record between two
         {L"/compare:A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q"},  // seventeen records
         {L"/?:x"},                 // help takes no value
+        {L"/open:yes"},            // nor does /open
         {L"/pictures:all", L"/compare:A,B"},  // background is the one way
         {L"/pictures:background"},            // a tour run compares nothing
         {L"/junit:"},                          // no file
@@ -101,6 +123,25 @@ TEST(TourOptions, HelpOpensWithTheVersion)
     const std::wstring project = L"" TARNWELL_PROJECT_VERSION;
     EXPECT_EQ(0u, version.find(project));
     EXPECT_TRUE(version.size() == project.size() || version[project.size()] == L'-') << Narrow(version);
+}
+
+TEST(TourOptions, HelpFitsAConsoleOfEightyColumnsAndNamesEveryOption)
+{
+    // An 80th character wraps the line in a legacy console of 80 columns.
+    const std::wstring help = tour::HelpText();
+    size_t cLines = 0;
+    for (size_t start = 0; start < help.size();) {
+        const size_t end = help.find(L'\n', start);
+        ASSERT_NE(std::wstring::npos, end) << "the help ends with a line break";
+        const std::wstring line = help.substr(start, end - start);
+        EXPECT_LE(line.size(), 79u) << Narrow(line);
+        EXPECT_EQ(std::wstring::npos, line.find(L'\t')) << Narrow(line);
+        start = end + 1;
+        ++cLines;
+    }
+    EXPECT_GT(cLines, 10u);
+    for (const wchar_t* pszOption : {L"/exe:", L"/out:", L"/compare:", L"/open", L"/?"})
+        EXPECT_NE(std::wstring::npos, help.find(L"\n  " + std::wstring(pszOption))) << Narrow(pszOption);
 }
 
 TEST(TourOptions, CompareSplitsWhereBothRecordsExist)

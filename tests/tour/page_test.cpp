@@ -1,12 +1,15 @@
 // index.html as a reader meets it: texts escaped with their line breaks, the cells that differ
-// across a row marked, the same picture marked alike.
+// across a row marked, the same picture marked alike, each picture's changed part as its
+// thumbnail, numbers kept whole.
 #include <gtest/gtest.h>
 
 #include "common/test_files.h"
 #include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
+#include "tour/pages/number_runs.h"
 #include "tour/pages/page.h"
+#include "tour/pages/thumbnail.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ protected:
         EXPECT_TRUE(SaveRecord(m_record, m_folder.Path()));
         std::wstring error;
         EXPECT_TRUE(WriteIndexPage(m_record, m_folder.Path(), &error)) << Narrow(error);
-        return ReadText(m_folder.File(L"index.html"));
+        return WithoutNumberRuns(ReadText(m_folder.File(L"index.html")));
     }
 
     TestFolder m_folder;
@@ -64,9 +67,10 @@ TEST_F(PageTest, TheCellThatAnswersOtherwiseIsMarked)
     EXPECT_EQ(Count(rows[0], "class=\"odd\""), 0u);
     EXPECT_EQ(Count(rows[2], "class=\"odd\""), 0u);
     // The third configuration's cell, and only it: the other two agree.
-    EXPECT_EQ(Count(rows[1], "<td class=\"odd\">"), 1u);
-    EXPECT_LT(rows[1].find("Answer 1"), rows[1].find("<td class=\"odd\">"));
-    EXPECT_NE(rows[1].find("<td class=\"odd\"><span class=\"swatch\" style=\"background:#010203\"></span>colour 1,2,3"),
+    EXPECT_EQ(Count(rows[1], "<td class=\"odd\""), 1u);
+    EXPECT_LT(rows[1].find("Answer 1"), rows[1].find("<td class=\"odd\""));
+    EXPECT_NE(rows[1].find("<td class=\"odd\" data-config=\"configuration three\"><span class=\"swatch\" "
+                           "style=\"background:#010203\"></span>colour 1,2,3"),
               std::string::npos);
     EXPECT_NE(rows[1].find("<tr class=\"differs\">"), std::string::npos);
 }
@@ -99,6 +103,97 @@ TEST_F(PageTest, EachPictureLinksToItsFileAtFullSize)
     EXPECT_NE(html.find("Windows 6.1.7601, Wine 8.0"), std::string::npos);
     EXPECT_NE(html.find("tarnwell.exe, 45568 bytes"), std::string::npos);
     EXPECT_EQ(Count(html, "COMCTL32 6.0.2600.2982"), 6u);  // the header's list and the matrix's columns
+}
+
+// Format 3: the thumbnail is the changed part, cut from the picture file by the style sheet.
+TEST_F(PageTest, EachThumbnailShowsThePartThatChanged)
+{
+    m_record["format"] = 3;
+    const struct {
+        json changed;
+        const char* pszCut;
+        const char* pszNote;
+    } rows[] = {
+        {{{"left", 0}, {"top", 0}, {"right", 8}, {"bottom", 6}},
+         "aspect-ratio:8/6;width:min(100%,8px)\"><img src=\"pictures/one-start.png\" width=\"8\" height=\"6\" "
+         "alt=\"Step 0, configuration one\" style=\"width:100.0000%;height:100.0000%;left:0;top:0\"></a>",
+         "all of it changed"},
+        {nullptr, "aspect-ratio:8/6;", "the same as the step before"},
+        {{{"left", 2}, {"top", 1}, {"right", 4}, {"bottom", 2}}, "aspect-ratio:8/6;", "changed: 2 x 1 pixels at 2,1"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        StepOf(m_record, 0, i)["picture"]["changed"] = rows[i].changed;
+        StepOf(m_record, 0, i)["picture"]["regions"] = json::array();
+    }
+    const std::string html = Write();
+    size_t iFrom = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszNote);
+        // In the order of the steps, each a link to the whole picture.
+        const size_t iThumb = html.find("<a class=\"thumb\" href=\"pictures/one-", iFrom);
+        ASSERT_NE(iThumb, std::string::npos);
+        EXPECT_EQ(html.find(row.pszCut, iThumb), html.find("style=", iThumb) + 7);
+        const size_t iNote = html.find("<p class=\"change\">", iThumb);
+        EXPECT_EQ(html.substr(iNote, html.find("</p>", iNote) - iNote), std::string("<p class=\"change\">") + row.pszNote);
+        iFrom = iNote;
+    }
+    // Pictures without a changed part are shown whole, as before.
+    EXPECT_EQ(Count(html, "<a class=\"thumb\""), 3u);
+    EXPECT_EQ(Count(html, "<a href=\"pictures/two-"), 3u);
+}
+
+// A 952 x 722 picture as the tour takes them: the crop holds the change with a margin, stays in
+// the picture, and has a shape a column can show.
+TEST(Thumbnail, TheCropHoldsTheChangeInAShapeAColumnCanShow)
+{
+    const struct {
+        PictureRect changed;
+        PictureRect crop;
+    } rows[] = {
+        {{0, 0, 952, 722}, {0, 0, 952, 722}},
+        {{0, 0, 96, 64}, {0, 0, 160, 120}},           // the image's corner: grown to the least size
+        {{400, 300, 401, 301}, {321, 241, 481, 361}},  // one pixel: grown about its middle
+        {{945, 715, 952, 722}, {792, 602, 952, 722}},  // in a corner: kept inside
+        {{3, 0, 952, 66}, {0, 0, 952, 318}},           // a band: no flatter than 3:1
+        {{100, 0, 200, 722}, {0, 0, 481, 722}},        // a column: no taller than 3:2
+        {{10, 20, 600, 500}, {2, 12, 608, 508}},       // a margin of 8 pixels
+    };
+    for (const auto& row : rows) {
+        const PictureRect crop = ThumbnailCrop(952, 722, row.changed);
+        SCOPED_TRACE(std::to_string(row.changed.left) + "," + std::to_string(row.changed.top));
+        EXPECT_EQ(row.crop.left, crop.left);
+        EXPECT_EQ(row.crop.top, crop.top);
+        EXPECT_EQ(row.crop.right, crop.right);
+        EXPECT_EQ(row.crop.bottom, crop.bottom);
+        EXPECT_TRUE(crop.left <= row.changed.left && crop.top <= row.changed.top && crop.right >= row.changed.right &&
+                    crop.bottom >= row.changed.bottom);
+    }
+    // A picture smaller than the least crop is shown whole.
+    const PictureRect small = ThumbnailCrop(8, 6, {2, 1, 4, 2});
+    EXPECT_TRUE(small.left == 0 && small.top == 0 && small.right == 8 && small.bottom == 6);
+}
+
+TEST(NumberRuns, EachNumberIsWrappedWholeAndNothingElse)
+{
+    const struct {
+        const char* pszIn;
+        const char* pszOut;
+    } rows[] = {
+        {"colour 255,255,255", "colour <span class=\"num\">255,255,255</span>"},
+        {"COMCTL32 6.0.2600.2982;", "COMCTL32 <span class=\"num\">6.0.2600.2982</span>;"},
+        {"code 0xC0000005.", "code <span class=\"num\">0xC0000005</span>."},
+        {"at 2,1 and 10:30", "at <span class=\"num\">2,1</span> and <span class=\"num\">10:30</span>"},
+        {"1 pixel, 7, step-2", "1 pixel, 7, step-2"},           // one digit cannot break
+        {"Answer1 x255", "Answer1 x255"},                         // inside a word: the word's own
+        {"<col style=\"width:22%\">", "<col style=\"width:22%\">"},  // tags as they are
+        {"&#39;&#x27;12", "&#39;&#x27;<span class=\"num\">12</span>"},
+        {"<a href=\"p/1234.png\">952 x 722</a>",
+         "<a href=\"p/1234.png\"><span class=\"num\">952</span> x <span class=\"num\">722</span></a>"},
+        {"ends in 12", "ends in <span class=\"num\">12</span>"},
+        {"unclosed <b 12", "unclosed <b 12"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(KeepNumbersWhole(row.pszIn), row.pszOut) << row.pszIn;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "record_fixture.h"
 #include "text_file.h"
+#include "tour/record/record_limits.h"
 #include "tour/record/record_read.h"
 
 namespace {
@@ -89,6 +90,61 @@ TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
     }
 }
 
+// Format 3: where the control drew content on each picture, and what changed since the step
+// before; 8 x 6 pictures.
+json MakeRecordWithRegions(int cConfigurations, int cSteps)
+{
+    json record = MakeRecordWithEnvironments(cConfigurations, cSteps);
+    record["format"] = 3;
+    for (json& configuration : record["configurations"]) {
+        for (json& step : configuration["steps"]) {
+            step["picture"]["regions"] = {{{"kind", "header"}, {"left", 0}, {"top", 0}, {"right", 8}, {"bottom", 2}},
+                                          {{"kind", "icon"}, {"left", 0}, {"top", 2}, {"right", 2}, {"bottom", 4}},
+                                          {{"kind", "label"}, {"left", 2}, {"top", 2}, {"right", 8}, {"bottom", 6}}};
+            step["picture"]["changed"] = {{"left", 1}, {"top", 1}, {"right", 3}, {"bottom", 6}};
+        }
+    }
+    return record;
+}
+
+// Formats 1 and 2 know no regions; format 3 gives them, or null where the control did not tell,
+// and null for a picture that is the same as the step before.
+TEST(RecordRead, RegionsAndTheChangedPartAreReadWhereTheFormatHasThem)
+{
+    const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+        {"format 2 without them", [](json& r) {
+             r["format"] = 2;
+             for (json& c : r["configurations"])
+                 for (json& step : c["steps"])
+                     step["picture"].erase("regions"), step["picture"].erase("changed");
+         }},
+        {"format 3 with them", [](json&) {}},
+        {"regions unknown, nothing changed", [](json& r) {
+             StepOf(r, 0, 1)["picture"]["regions"] = nullptr;
+             StepOf(r, 0, 1)["picture"]["changed"] = nullptr;
+         }},
+        {"no regions at all", [](json& r) { StepOf(r, 1, 0)["picture"]["regions"] = json::array(); }},
+        {"as many regions as a picture may have", [](json& r) {
+             json& regions = StepOf(r, 1, 1)["picture"]["regions"];
+             while (regions.size() < tour::c_cRegionsMax)
+                 regions.push_back(regions[1]);
+         }},
+        {"the whole picture", [](json& r) {
+             StepOf(r, 1, 1)["picture"]["changed"] = {{"left", 0}, {"top", 0}, {"right", 8}, {"bottom", 6}};
+         }},
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        json written = MakeRecordWithRegions(2, 2);
+        c.second(written);
+        ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
+        json record;
+        std::wstring path, error;
+        EXPECT_TRUE(LoadRecord(folder.Path(), &record, &path, &error)) << c.first << ": " << Narrow(error);
+        EXPECT_EQ(record, written) << c.first;
+    }
+}
+
 TEST(RecordRead, PicturePathsGoUnderTheRecordsFolder)
 {
     EXPECT_EQ(PicturePath(L"C:\\tour", "pictures/a b.png"), L"C:\\tour\\pictures\\a b.png");
@@ -110,6 +166,13 @@ std::string WithChange(const std::function<void(json&)>& change)
     return record.dump();
 }
 
+std::string WithRegionsChanged(const std::function<void(json& picture)>& change)
+{
+    json record = MakeRecordWithRegions(2, 2);
+    change(StepOf(record, 1, 1)["picture"]);
+    return record.dump();
+}
+
 const std::vector<BadRecordCase>& BadRecordCases()
 {
     static const std::vector<BadRecordCase> cases = {
@@ -120,7 +183,7 @@ const std::vector<BadRecordCase>& BadRecordCases()
         {"bad UTF-8 in a text", [] { return std::string("{\"format\":1,\"x\":\"\xC3\x28\"}"); }, "not valid JSON"},
         {"an array", [] { return std::string("[1,2]"); }, "no format number"},
         {"no format", [] { return WithChange([](json& r) { r.erase("format"); }); }, "no format number"},
-        {"format 3", [] { return WithChange([](json& r) { r["format"] = 3; }); }, "format 3; this program reads formats 1 to 2"},
+        {"format 4", [] { return WithChange([](json& r) { r["format"] = 4; }); }, "format 4; this program reads formats 1 to 3"},
         {"format 0", [] { return WithChange([](json& r) { r["format"] = 0; }); }, "format 0;"},
         {"format as text", [] { return WithChange([](json& r) { r["format"] = "1"; }); }, "format \"1\""},
         {"format 1.5", [] { return WithChange([](json& r) { r["format"] = 1.5; }); }, "format 1.5"},
@@ -199,6 +262,59 @@ const std::vector<BadRecordCase>& BadRecordCases()
          "environment.listViewFont.requestedHeight is not an integer"},
         {"picture without hash", [] { return WithChange([](json& r) { StepOf(r, 1, 0)["picture"].erase("hash"); }); },
          "configurations[1].steps[0].picture.hash is missing"},
+        {"format 3 without regions", [] { return WithRegionsChanged([](json& p) { p.erase("regions"); }); },
+         "configurations[1].steps[1].picture.regions is missing"},
+        {"format 3 without the changed part", [] { return WithRegionsChanged([](json& p) { p.erase("changed"); }); },
+         "configurations[1].steps[1].picture.changed is missing"},
+        {"regions an object", [] { return WithRegionsChanged([](json& p) { p["regions"] = json::object(); }); },
+         "picture.regions is not an array or null"},
+        {"a region a number", [] { return WithRegionsChanged([](json& p) { p["regions"][2] = 7; }); },
+         "picture.regions[2] is not an object"},
+        {"a region of another kind",
+         [] { return WithRegionsChanged([](json& p) { p["regions"][1]["kind"] = "background"; }); },
+         "picture.regions[1].kind \"background\" is not header, icon or label"},
+        {"a region without a kind", [] { return WithRegionsChanged([](json& p) { p["regions"][0].erase("kind"); }); },
+         "picture.regions[0].kind is missing"},
+        {"a region without its bottom",
+         [] { return WithRegionsChanged([](json& p) { p["regions"][0].erase("bottom"); }); },
+         "picture.regions[0].bottom is missing"},
+        {"a region left of the picture", [] { return WithRegionsChanged([](json& p) { p["regions"][1]["left"] = -1; }); },
+         "picture.regions[1].left is not a whole number"},
+        {"a region at a fraction", [] { return WithRegionsChanged([](json& p) { p["regions"][1]["top"] = 0.5; }); },
+         "picture.regions[1].top is not a whole number"},
+        {"a region past the right edge",
+         [] { return WithRegionsChanged([](json& p) { p["regions"][2]["right"] = 9; }); },
+         "configurations[1].steps[1].picture.regions[2] reaches past the picture's 8 x 6 pixels"},
+        {"a region past the bottom", [] { return WithRegionsChanged([](json& p) { p["regions"][2]["bottom"] = 7; }); },
+         "picture.regions[2] reaches past the picture's 8 x 6 pixels"},
+        {"a region without pixels", [] { return WithRegionsChanged([](json& p) { p["regions"][1]["right"] = 0; }); },
+         "picture.regions[1] holds no pixel"},
+        {"a region upside down", [] { return WithRegionsChanged([](json& p) { p["regions"][1]["bottom"] = 1; }); },
+         "picture.regions[1] holds no pixel"},
+        {"one region too many",
+         [] {
+             return WithRegionsChanged([](json& p) {
+                 while (p["regions"].size() <= tour::c_cRegionsMax)
+                     p["regions"].push_back(p["regions"][0]);
+             });
+         },
+         "picture.regions has 257 entries; a record holds at most 256"},
+        {"the changed part an array", [] { return WithRegionsChanged([](json& p) { p["changed"] = json::array(); }); },
+         "picture.changed is not an object or null"},
+        {"the changed part past the picture",
+         [] { return WithRegionsChanged([](json& p) { p["changed"]["bottom"] = 4097; }); },
+         "picture.changed reaches past the picture's 8 x 6 pixels"},
+        {"the changed part without pixels",
+         [] { return WithRegionsChanged([](json& p) { p["changed"]["left"] = 3; }); },
+         "picture.changed holds no pixel"},
+        {"format 2 with a region past the picture",
+         [] {
+             json record = MakeRecordWithRegions(1, 1);
+             record["format"] = 2;
+             StepOf(record, 0, 0)["picture"]["regions"][0]["right"] = 100;
+             return record.dump();
+         },
+         "configurations[0].steps[0].picture.regions[0] reaches past"},
     };
     return cases;
 }

@@ -63,8 +63,10 @@ TEST(ProgramEnding, TellsACrashFromAnExitCode)
     } cases[] = {
         {0, "the program ended with exit code 0"},
         {7, "the program ended with exit code 7"},
-        {0xFFFFFFFF, "the program ended with exit code 4294967295"},  // ExitProcess(-1)
-        {0xE06D7363, "the program ended with exit code 3765269347"},  // customer bit: not the system's
+        {0xFFFFFFFF, "the program ended with exit code -1"},  // ExitProcess(-1)
+        {0x7FFFFFFF, "the program ended with exit code 2147483647"},
+        {0xA0000000, "the program ended with exit code -1610612736"},  // customer bit: not the system's
+        {0xE06D7363, "the program ended with exit code -529697949"},
         {0x40010005, "the program ended with exit code 1073807365"},  // informational severity
         {0xC0000005, "the program crashed with exception code 0xC0000005"},
         {0xC00000FD, "the program crashed with exception code 0xC00000FD"},
@@ -159,8 +161,9 @@ const FaultCase c_faults[] = {
      nullptr},
     {"ExitsAtACommand", L"exit:1201:7", L"", "style-report", "the program ended with exit code 7", nullptr,
      "the program ended with exit code 7 before the tour was done"},
-    {"ExitsAtOnce", L"exit-at-start:3", L"", "start", "no main window: the program ended with exit code 3", nullptr,
-     "the program ended with exit code 3 before the tour was done"},
+    // As tarnwell.exe ends after a bad option: ExitProcess(-1), named as the program's own number.
+    {"ExitsAtOnce", L"exit-at-start:0xFFFFFFFF", L"", "start", "no main window: the program ended with exit code -1",
+     nullptr, "the program ended with exit code -1 before the tour was done"},
 };
 
 bool HitBy(const json& configuration, const std::wstring& with)
@@ -237,7 +240,7 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
     // The page shows the steps as recorded, problems and boxes.
     ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
-    const std::string page = ReadText(out.File(L"index.html"));
+    const std::string page = WithoutNumberRuns(ReadText(out.File(L"index.html")));
     for (const char* pszText : {c.pszProblem, c.pszBox}) {
         if (pszText) {
             EXPECT_NE(std::string::npos, page.find(pszText)) << pszText;

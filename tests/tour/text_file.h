@@ -1,5 +1,5 @@
-// What the tour's tests look into and hand over: a written page read back whole, whether a file
-// is there, and a text as the bytes of a file.
+// What the tour's tests look into and hand over: a written page read back whole (and as its
+// texts read, numbers unwrapped), whether a file is there, and a text as the bytes of a file.
 #pragma once
 #include <windows.h>
 
@@ -28,4 +28,15 @@ inline std::string ReadText(const std::wstring& path)
 inline std::vector<BYTE> Bytes(const std::string& text)
 {
     return std::vector<BYTE>(text.begin(), text.end());
+}
+
+// The page without the spans that keep its numbers on one line, as its texts read.
+inline std::string WithoutNumberRuns(std::string html)
+{
+    const std::string open = "<span class=\"num\">";
+    for (size_t i = html.find(open); i != std::string::npos; i = html.find(open, i)) {
+        html.erase(i, open.size());
+        html.erase(html.find("</span>", i), 7);
+    }
+    return html;
 }

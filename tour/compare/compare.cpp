@@ -5,86 +5,59 @@
 
 #include "tour/compare/pixel_comparison.h"
 #include "tour/record/answer.h"
-#include "tour/record/record_picture.h"
+#include "tour/record/exit_code_text.h"
 #include "tour/record/record_read.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string PictureHash(const json& step)
-{
-    const json& picture = step.at("picture");
-    return picture.is_null() ? std::string() : picture.at("hash").get<std::string>();
-}
-
-// Every picture is read and checked once, whether or not its hash is the other side's: a
-// record's hash is only its word for the file.
-class CPictureChecks {
-public:
-    // Empty when the picture is the one the record describes, else why not.
-    const std::string& Problem(const std::wstring& folder, const json& picture)
-    {
-        const std::wstring path = PicturePath(folder, picture.at("file").get<std::string>());
-        const auto it = m_problems.find(path);
-        if (it != m_problems.end())
-            return it->second;
-        RecordPicture read;
-        std::string why;
-        ReadRecordPicture(folder, picture, &read, &why);
-        return m_problems[path] = why;
-    }
-
-    CPixelComparisons* PixelComparisons() { return &m_pixelComparisons; }
-
-private:
-    std::map<std::wstring, std::string> m_problems;
-    CPixelComparisons m_pixelComparisons;
-};
-
+// pPixels: the pairs already counted, which many steps show.
 void ComparePictures(const json& stepA, const std::wstring& folderA, const json& stepB, const std::wstring& folderB,
-                     const CompareOptions& options, CPictureChecks* pChecks, StepComparison* pResult)
+                     const CompareOptions& options, CPictureChecks* pChecks, CPixelComparisons* pPixels,
+                     StepComparison* pResult)
 {
-    const json& pictureA = stepA.at("picture");
-    const json& pictureB = stepB.at("picture");
-    if (pictureA.is_null() && pictureB.is_null())
+    // Every picture is read and checked, whether or not its hash is the other side's: a
+    // record's hash is only its word for the file.
+    pResult->pictureA = pChecks->Check(folderA, stepA.at("picture"), true);
+    pResult->pictureB = pChecks->Check(folderB, stepB.at("picture"), false);
+    const CheckedPicture& a = pResult->pictureA;
+    const CheckedPicture& b = pResult->pictureB;
+    if (!a.fClaimed && !b.fClaimed)
         return;
-    if (pictureA.is_null() || pictureB.is_null()) {
+    if (!a.fClaimed || !b.fClaimed) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = pictureA.is_null() ? "no picture in A" : "no picture in B";
+        pResult->pictureNote = !a.fClaimed ? "no picture in A" : "no picture in B";
         return;
     }
-    const std::string& problemA = pChecks->Problem(folderA, pictureA);
-    const std::string& problemB = pChecks->Problem(folderB, pictureB);
-    if (!problemA.empty() || !problemB.empty()) {
+    if (!a.IsGood() || !b.IsGood()) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = !problemA.empty() ? "picture of A " + problemA : "picture of B " + problemB;
+        pResult->pictureNote = !a.IsGood() ? "picture of A " + a.problem : "picture of B " + b.problem;
         return;
     }
-    if (PictureHash(stepA) == PictureHash(stepB))
+    if (a.claim.hash == b.claim.hash)
         return;
-    const std::wstring pathA = PicturePath(folderA, pictureA.at("file").get<std::string>());
-    const std::wstring pathB = PicturePath(folderB, pictureB.at("file").get<std::string>());
-    if (pChecks->PixelComparisons()->Find(pathA, pictureA, pathB, pictureB, pResult))
+    if (pPixels->Find(a, stepA.at("picture"), b, stepB.at("picture"), pResult))
         return;
-    RecordPicture a, b;
-    std::string why;
-    if (!ReadRecordPicture(folderA, pictureA, &a, &why) || !ReadRecordPicture(folderB, pictureB, &b, &why)) {
-        // Changed since it was checked a moment ago.
+    const DecodedPicture* pA = pChecks->Pixels(folderA, a);
+    const DecodedPicture* pB = pChecks->Pixels(folderB, b);
+    if (!pA || !pB) {
         pResult->fPicturesDiffer = true;
-        pResult->pictureNote = "picture " + why;
+        pResult->pictureNote = "picture of " + std::string(!pA ? "A" : "B") + " changed since it was checked";
         return;
     }
-    if (a.cx != b.cx || a.cy != b.cy) {
+    if (pA->cx != pB->cx || pA->cy != pB->cy) {
         // Pictures of different sizes have no pixels in common to compare.
         pResult->fPicturesDiffer = true;
-        pResult->cPixelsDiffering = std::max(static_cast<long long>(a.cx) * a.cy, static_cast<long long>(b.cx) * b.cy);
-        pResult->pictureNote = "size " + std::to_string(a.cx) + "x" + std::to_string(a.cy) + " against " +
-                               std::to_string(b.cx) + "x" + std::to_string(b.cy) + ": every pixel counts as differing";
+        pResult->cPixelsDiffering =
+            std::max(static_cast<long long>(pA->cx) * pA->cy, static_cast<long long>(pB->cx) * pB->cy);
+        pResult->pictureNote = "size " + std::to_string(pA->cx) + "x" + std::to_string(pA->cy) + " against " +
+                               std::to_string(pB->cx) + "x" + std::to_string(pB->cy) +
+                               ": every pixel counts as differing";
         return;
     }
-    ComparePixels(a, pictureA, b, pictureB, options, pResult);
-    pChecks->PixelComparisons()->Keep(pathA, pictureA, pathB, pictureB, *pResult);
+    ComparePixels(*pA, stepA.at("picture"), *pB, stepB.at("picture"), options, pChecks->Budget(), pResult);
+    pPixels->Keep(a, stepA.at("picture"), b, stepB.at("picture"), *pResult);
 }
 
 // The known fields, then any other field either environment has.
@@ -108,7 +81,8 @@ bool HasEnvironment(const json& configuration)
 
 void CompareConfigurations(const json& configA, const json& configB, ConfigurationComparison* pResult)
 {
-    pResult->fProblemDiffers = configA.value("problem", json()) != configB.value("problem", json());
+    pResult->fProblemDiffers =
+        tour::ProblemKey(configA.value("problem", json())) != tour::ProblemKey(configB.value("problem", json()));
     if (!HasEnvironment(configA) || !HasEnvironment(configB)) {
         pResult->fEnvironmentUnknown = true;
         return;
@@ -160,9 +134,10 @@ std::vector<ConfigurationComparison> CompareConfigurationsOf(const json& recordA
 
 namespace {
 
-// pChecks: the pictures already read, so that the baseline's are checked once for all records.
+// pChecks: the files already read, so that the baseline's are decoded once for all records.
 Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, const json& recordB,
-                              const std::wstring& folderB, const CompareOptions& options, CPictureChecks* pChecks)
+                              const std::wstring& folderB, const CompareOptions& options, CPictureChecks* pChecks,
+                              CPixelComparisons* pPixels)
 {
     Comparison comparison;
     comparison.configurations = CompareConfigurationsOf(recordA, recordB);
@@ -186,19 +161,25 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
             StepComparison& result = add(configuration, step);
             result.pStepA = &step;
             const auto it = stepsB.find({result.configKey, result.stepKey});
-            if (it == stepsB.end())
+            if (it == stepsB.end()) {
+                // Shown on the page as the only side.
+                result.pictureA = pChecks->Check(folderA, step.at("picture"), true);
                 continue;
+            }
             result.pStepB = it->second;
             stepsB.erase(it);
             // A step that could not be driven as planned has no answer to agree with.
             result.fAnswersDiffer = AnswerKey(step) != AnswerKey(*result.pStepB);
-            ComparePictures(step, folderA, *result.pStepB, folderB, options, pChecks, &result);
+            ComparePictures(step, folderA, *result.pStepB, folderB, options, pChecks, pPixels, &result);
         }
     }
     for (const json& configuration : recordB.at("configurations")) {
         for (const json& step : configuration.at("steps")) {
-            if (stepsB.count({configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}))
-                add(configuration, step).pStepB = &step;
+            if (!stepsB.count({configuration.at("key").get<std::string>(), step.at("key").get<std::string>()}))
+                continue;
+            StepComparison& result = add(configuration, step);
+            result.pStepB = &step;
+            result.pictureB = pChecks->Check(folderB, step.at("picture"), false);
         }
     }
     return comparison;
@@ -209,8 +190,10 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
 Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
                           const std::wstring& folderB, const CompareOptions& options)
 {
-    CPictureChecks checks;
-    return CompareRecordsWith(recordA, folderA, recordB, folderB, options, &checks);
+    CPixelBudget budget;
+    CPictureChecks checks(&budget);
+    CPixelComparisons pixels;
+    return CompareRecordsWith(recordA, folderA, recordB, folderB, options, &checks, &pixels);
 }
 
 const std::vector<std::string>& EnvironmentFields()
@@ -222,11 +205,15 @@ const std::vector<std::string>& EnvironmentFields()
 
 std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records, const CompareOptions& options)
 {
-    CPictureChecks checks;
+    CPixelBudget budget;
+    CPictureChecks checks(&budget);
+    CPixelComparisons pixels;
     std::vector<Comparison> comparisons;
-    for (size_t i = 1; i < records.size(); ++i)
+    for (size_t i = 1; i < records.size(); ++i) {
         comparisons.push_back(CompareRecordsWith(*records[0].pRecord, records[0].folder, *records[i].pRecord,
-                                                 records[i].folder, options, &checks));
+                                                 records[i].folder, options, &checks, &pixels));
+        checks.ForgetPixels();
+    }
     return comparisons;
 }
 
@@ -312,4 +299,9 @@ std::string EnvironmentNote(const Comparison& comparison, const std::string& nam
                                     : "the environment of " + (fUnknownA ? nameA : nameB) +
                                           " is unknown, so the pictures may differ for a reason it would show";
     return note + (note.empty() ? "" : "; ") + unknown;
+}
+
+std::string RecordLetter(size_t iRecord)
+{
+    return iRecord < 26 ? std::string(1, static_cast<char>('A' + iRecord)) : "R" + std::to_string(iRecord + 1);
 }

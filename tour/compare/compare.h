@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tour/compare/picture_checks.h"
+
 struct StepComparison {
     std::string configKey;
     std::string configTitle;
@@ -22,6 +24,8 @@ struct StepComparison {
     bool fPicturesDiffer = false;
     long long cPixelsDiffering = -1;  // -1: not counted (same hash, a picture missing or unreadable)
     std::string pictureNote;          // why the pictures differ beyond the count, e.g. a size
+    CheckedPicture pictureA;          // each side's picture as checked, for the page and its copies
+    CheckedPicture pictureB;
     // Of the pixels counted in pictures of one size, those in the background (outside every
     // region of either picture) and those inside regions; -1 when not split (not counted, or
     // sizes that differ).
@@ -67,15 +71,20 @@ inline bool Differs(const StepComparison& step)
     return !InBoth(step) || step.fAnswersDiffer || step.fPicturesDiffer;
 }
 
-// Compares two loaded records; pictures are read from each record's folder. Computes only:
-// the page and the summary are written from the result by others.
+// Compares two loaded records; pictures are read from each record's folder, and decoded within
+// the pixel budget (PixelBudgetExceeded when they would pass it). Computes only: the page and
+// the summary are written from the result by others.
 Comparison CompareRecords(const nlohmann::json& recordA, const std::wstring& folderA,
                           const nlohmann::json& recordB, const std::wstring& folderB,
                           const CompareOptions& options = {});
 
-// The first record is the baseline: each later one compared with it, in order.
+// The first record is the baseline: each later one compared with it, in order, all within one
+// pixel budget.
 std::vector<Comparison> CompareWithBaseline(const std::vector<ComparedRecord>& records,
                                             const CompareOptions& options = {});
+
+// "A", "B", ... by the record's place on the command line.
+std::string RecordLetter(size_t iRecord);
 
 // The /compare exit code: 1 when an answer differs or a step or configuration is in one
 // record only, else 3 when pictures differ (under /pictures:background: a background), else 0;

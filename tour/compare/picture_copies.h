@@ -1,31 +1,47 @@
 // The comparison page's own copies of the records' pictures, so that compare.html does not
-// point into the records' folders. Only a picture that is what its record says is copied, from
-// the bytes that were checked, and each file once however many steps show it.
+// point into the records' folders. Only a picture the comparison found to be what its step
+// claims is copied, and only from the bytes that were checked: each file once per record,
+// however many steps show it.
 #pragma once
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tour/compare/compare.h"
+
+// Where a step's picture was copied, relative to the page; empty, with why, when it was not.
+struct PictureCopy {
+    std::string path;
+    std::string why;
+};
 
 class CPictureCopies {
 public:
     explicit CPictureCopies(const std::wstring& outFolder) : m_outFolder(outFolder) {}
 
-    // Copies a step's picture of a record in folder to outFolder\compare-pictures\<side>\ and
-    // returns the copy's path relative to the page; empty, with *pWhy, when there is none.
-    std::string Copy(const std::wstring& folder, const nlohmann::json& picture, const std::string& side,
-                     std::string* pWhy);
+    // Copies the checked picture of record iRecord, whose pictures are in folder, to
+    // outFolder\compare-pictures\<letter>\<its file>.
+    void Copy(size_t iRecord, const std::wstring& folder, const CheckedPicture& picture);
+    // What became of a picture of record iRecord; null when it was not to be copied.
+    const PictureCopy* Find(size_t iRecord, const CheckedPicture& picture) const;
 
-    // Writes a difference picture the comparison drew (against the baseline, for the record
-    // of side) beside the copies and returns its path relative to the page; empty when it
-    // cannot be written.
-    // A picture shown at many steps is written once.
-    std::string WriteDifference(const std::shared_ptr<const std::vector<unsigned char>>& pPng, const std::string& side);
+    // Writes a difference picture the comparison drew for record iRecord against the baseline
+    // to outFolder\compare-pictures\difference\<letter>-<n>.png: each once, however many
+    // steps show it.
+    void WriteDifference(size_t iRecord, const std::shared_ptr<const std::vector<unsigned char>>& pPng);
+    // Where it was written; null when it was not to be written.
+    const PictureCopy* FindDifference(size_t iRecord, const std::shared_ptr<const std::vector<unsigned char>>& pPng) const;
 
 private:
-    std::wstring m_outFolder;
-    std::map<std::pair<const void*, std::string>, std::string> m_differences;  // by picture and side
-    std::map<std::string, std::string> m_whyNot;  // by the copy's path: empty once copied
+    std::wstring m_outFolder;  // every copy goes under it
+    std::map<std::pair<size_t, std::string>, PictureCopy> m_copies;  // by record and file
+    std::map<std::pair<size_t, const void*>, PictureCopy> m_differences;  // by record and picture
 };
+
+// Copies the pictures of every step that differs, on either side, and writes its difference
+// picture: those the page shows.
+// records[0] is the baseline and comparisons[i] compares it with records[i + 1].
+CPictureCopies CopyShownPictures(const std::vector<ComparedRecord>& records,
+                                 const std::vector<Comparison>& comparisons, const std::wstring& outFolder);

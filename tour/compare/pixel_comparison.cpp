@@ -1,13 +1,12 @@
 #include "tour/compare/pixel_comparison.h"
 
-#include "common/text.h"
-
 #include "tour/compare/picture_difference.h"
 #include "tour/compare/picture_regions.h"
 #include "tour/record/png.h"
 
-void ComparePixels(const RecordPicture& a, const nlohmann::json& pictureA, const RecordPicture& b,
-                   const nlohmann::json& pictureB, const CompareOptions& options, StepComparison* pResult)
+void ComparePixels(const DecodedPicture& a, const nlohmann::json& pictureA, const DecodedPicture& b,
+                   const nlohmann::json& pictureB, const CompareOptions& options, CPixelBudget* pBudget,
+                   StepComparison* pResult)
 {
     std::vector<PictureRegion> regionsA, regionsB;
     const bool fKnownA = RegionsOf(pictureA, a.cx, a.cy, &regionsA);
@@ -23,46 +22,54 @@ void ComparePixels(const RecordPicture& a, const nlohmann::json& pictureA, const
     pResult->cContentDiffering = counts.cInRegions;
     pResult->cPixelsDiffering = counts.cBackground + counts.cInRegions;
     pResult->fPicturesDiffer = options.fBackgroundOnly ? counts.cBackground > 0 : pResult->cPixelsDiffering > 0;
+    if (pResult->cPixelsDiffering == 0)
+        return;
+    // Encoding costs as decoding does.
+    const unsigned long long cPixels = static_cast<unsigned long long>(a.cx) * static_cast<unsigned long long>(a.cy);
+    if (!pBudget->Charge(cPixels))
+        throw PixelBudgetExceeded("the difference pictures would pass the comparison's pixel budget of " +
+                                  std::to_string(pBudget->Max()) + " pixels");
     auto pPng = std::make_shared<std::vector<unsigned char>>();
-    if (pResult->cPixelsDiffering > 0 &&
-        EncodePng(a.cx, a.cy, DrawDifference(a.cx, a.cy, a.pixels, b.pixels, regionsA, regionsB), pPng.get()))
+    if (EncodePng(a.cx, a.cy, DrawDifference(a.cx, a.cy, a.pixels, b.pixels, regionsA, regionsB), pPng.get()))
         pResult->pDifferencePng = std::move(pPng);
 }
 
 namespace {
 
-std::string PairKey(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+std::string PairKey(const CheckedPicture& a, const nlohmann::json& pictureA, const CheckedPicture& b,
                     const nlohmann::json& pictureB)
 {
-    const auto side = [](const std::wstring& path, const nlohmann::json& picture) {
-        return Narrow(path) + "\n" + picture.at("hash").get<std::string>() + "\n" +
-               picture.value("regions", nlohmann::json()).dump() + "\n";
+    const auto side = [](const CheckedPicture& checked, const nlohmann::json& picture) {
+        return std::to_string(checked.file.volumeSerial) + ":" + std::to_string(checked.file.index) + "\n" +
+               checked.claim.hash + "\n" + picture.value("regions", nlohmann::json()).dump() + "\n";
     };
-    return side(pathA, pictureA) + side(pathB, pictureB);
+    return side(a, pictureA) + side(b, pictureB);
 }
 
 }  // namespace
 
-bool CPixelComparisons::Find(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+bool CPixelComparisons::Find(const CheckedPicture& a, const nlohmann::json& pictureA, const CheckedPicture& b,
                              const nlohmann::json& pictureB, StepComparison* pResult) const
 {
-    const auto it = m_kept.find(PairKey(pathA, pictureA, pathB, pictureB));
+    const auto it = m_kept.find(PairKey(a, pictureA, b, pictureB));
     if (it == m_kept.end())
         return false;
     const Kept& kept = it->second;
     pResult->cBackgroundDiffering = kept.cBackground;
     pResult->cContentDiffering = kept.cContent;
-    pResult->cPixelsDiffering = kept.cBackground + kept.cContent;
+    pResult->cPixelsDiffering = kept.cPixels;
     pResult->fRegionsUnknown = kept.fRegionsUnknown;
     pResult->fPicturesDiffer = kept.fPicturesDiffer;
+    pResult->pictureNote = kept.pictureNote;
     pResult->pDifferencePng = kept.pPng;
     return true;
 }
 
-void CPixelComparisons::Keep(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+void CPixelComparisons::Keep(const CheckedPicture& a, const nlohmann::json& pictureA, const CheckedPicture& b,
                              const nlohmann::json& pictureB, const StepComparison& result)
 {
-    m_kept[PairKey(pathA, pictureA, pathB, pictureB)] = {result.cBackgroundDiffering, result.cContentDiffering,
-                                                         result.fRegionsUnknown, result.fPicturesDiffer,
-                                                         result.pDifferencePng};
+    m_kept[PairKey(a, pictureA, b, pictureB)] = {result.cBackgroundDiffering, result.cContentDiffering,
+                                                 result.cPixelsDiffering,     result.fRegionsUnknown,
+                                                 result.fPicturesDiffer,      result.pictureNote,
+                                                 result.pDifferencePng};
 }

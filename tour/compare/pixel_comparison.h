@@ -10,29 +10,33 @@
 #include <nlohmann/json.hpp>
 
 #include "tour/compare/compare.h"
-#include "tour/record/record_picture.h"
+#include "tour/compare/picture_checks.h"
+#include "tour/compare/pixel_budget.h"
 
-// a and b were read and checked from the steps' pictures pictureA and pictureB and have one
+// a and b were decoded and checked from the steps' pictures pictureA and pictureB and have one
 // size. Sets the counts, whether the pictures differ (under options.fBackgroundOnly: whether
-// their backgrounds do) and, when any pixel differs, the difference picture.
-void ComparePixels(const RecordPicture& a, const nlohmann::json& pictureA, const RecordPicture& b,
-                   const nlohmann::json& pictureB, const CompareOptions& options, StepComparison* pResult);
+// their backgrounds do) and, when any pixel differs, the difference picture, whose encoding is
+// charged to *pBudget (PixelBudgetExceeded past it).
+void ComparePixels(const DecodedPicture& a, const nlohmann::json& pictureA, const DecodedPicture& b,
+                   const nlohmann::json& pictureB, const CompareOptions& options, CPixelBudget* pBudget,
+                   StepComparison* pResult);
 
 // Pairs already compared, by both files and both pictures' hashes and regions: a record shows
-// one picture at many steps, and each pair is read, counted and drawn once. For one comparison's
+// one picture at many steps, and each pair is counted and drawn once. For one comparison's
 // options.
 class CPixelComparisons {
 public:
     // True, with the step's counts, outcome and difference picture set, for a pair kept before.
-    bool Find(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+    bool Find(const CheckedPicture& a, const nlohmann::json& pictureA, const CheckedPicture& b,
               const nlohmann::json& pictureB, StepComparison* pResult) const;
-    void Keep(const std::wstring& pathA, const nlohmann::json& pictureA, const std::wstring& pathB,
+    void Keep(const CheckedPicture& a, const nlohmann::json& pictureA, const CheckedPicture& b,
               const nlohmann::json& pictureB, const StepComparison& result);
 
 private:
     struct Kept {
-        long long cBackground, cContent;
+        long long cBackground, cContent, cPixels;
         bool fRegionsUnknown, fPicturesDiffer;
+        std::string pictureNote;
         std::shared_ptr<const std::vector<unsigned char>> pPng;
     };
     std::map<std::string, Kept> m_kept;

@@ -41,9 +41,8 @@ std::string SummaryLineHtml(size_t iRecord, const Comparison& comparison)
 }  // namespace
 
 std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
-                           const std::wstring& outFolder)
+                           const CPictureCopies& copies)
 {
-    CPictureCopies copies(outFolder);
     // Columns and rows: every configuration and step any record has, in order of first showing;
     // each comparison starts with the baseline's, so the baseline's order leads.
     std::vector<std::pair<std::string, std::string>> configurations, rows;  // key, title
@@ -92,17 +91,19 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
         for (const auto& configuration : configurations) {
             const CellKey key = {configuration.first, row.first};
             // The baseline's step, from whichever comparison has it.
-            const json* pBaseline = nullptr;
+            const StepComparison* pBaseline = nullptr;
             std::vector<std::pair<size_t, const StepComparison*>> differing;  // record, its comparison
             for (size_t i = 0; i < comparisons.size(); ++i) {
                 const auto it = cellsOf[i].find(key);
                 if (it == cellsOf[i].end())
                     continue;
-                pBaseline = pBaseline ? pBaseline : it->second->pStepA;
+                pBaseline = pBaseline && pBaseline->pStepA ? pBaseline : it->second;
                 if (Differs(*it->second))
                     differing.push_back({i + 1, it->second});
             }
-            cells += "<td>" + (pBaseline ? AnswerCellHtml(*pBaseline) : "<span class=\"none\">absent</span>") + "</td>";
+            cells += "<td>" + (pBaseline && pBaseline->pStepA ? AnswerCellHtml(*pBaseline->pStepA)
+                                                              : "<span class=\"none\">absent</span>") +
+                     "</td>";
             for (size_t i = 0; i < comparisons.size(); ++i) {
                 const auto it = cellsOf[i].find(key);
                 if (it == cellsOf[i].end()) {
@@ -121,15 +122,15 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
             details += "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + first.configKey + "-" + first.stepKey)) + "\">" +
                        HtmlEscape(first.configTitle + ": " + first.stepTitle) + " <span class=\"key\">" +
                        HtmlEscape(first.configKey + " / " + first.stepKey) + "</span></h2>\n";
-            std::string figures = ComparedFigureHtml(0, records[0], pBaseline, &copies);
+            std::string figures = ComparedFigureHtml(0, pBaseline->pStepA, pBaseline->pictureA, copies);
             size_t cFigures = 1;
             for (const auto& record : differing) {
                 const std::string difference = PictureDifferenceHtml(*record.second);
                 // "<p>Pictures differ..." under the record's letter.
                 if (!difference.empty())
                     details += "<p><b>" + RecordLetter(record.first) + "</b>: " + difference.substr(3);
-                figures += ComparedFigureHtml(record.first, records[record.first], record.second->pStepB, &copies);
-                const std::string differenceFigure = DifferenceFigureHtml(record.first, *record.second, &copies);
+                figures += ComparedFigureHtml(record.first, record.second->pStepB, record.second->pictureB, copies);
+                const std::string differenceFigure = DifferenceFigureHtml(record.first, *record.second, copies);
                 figures += differenceFigure;
                 cFigures += differenceFigure.empty() ? 1 : 2;
                 fDifferencePictures = fDifferencePictures || !differenceFigure.empty();

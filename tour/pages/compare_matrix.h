@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "tour/compare/compare.h"
+#include "tour/compare/picture_copies.h"
 
 // records[0] is the baseline and comparisons[i] compares it with records[i + 1]; the pictures
-// of the steps that differ are copied under outFolder.
+// of the steps that differ are shown from their copies.
 std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
-                           const std::wstring& outFolder);
+                           const CPictureCopies& copies);

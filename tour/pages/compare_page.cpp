@@ -14,9 +14,8 @@ namespace {
 using nlohmann::json;
 
 std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const Comparison& comparison,
-                         const std::wstring& outFolder)
+                         const CPictureCopies& copies)
 {
-    CPictureCopies copies(outFolder);
     // Columns: every configuration either record has; rows: every step key, in order of first showing.
     std::vector<std::pair<std::string, std::string>> configurations;  // key, title
     std::vector<std::pair<std::string, std::string>> rows;            // key, title
@@ -85,12 +84,12 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
                            HtmlEscape(step.configTitle + ": " + step.stepTitle) + " <span class=\"key\">" +
                            HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
                 details += PictureDifferenceHtml(step);
-                const std::string difference = DifferenceFigureHtml(1, step, &copies);
+                const std::string difference = DifferenceFigureHtml(1, step, copies);
                 fDifferencePictures = fDifferencePictures || !difference.empty();
                 details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
                            std::string(difference.empty() ? "2" : "3") + ",minmax(0,1fr))\">" +
-                           ComparedFigureHtml(0, a, step.pStepA, &copies) +
-                           ComparedFigureHtml(1, b, step.pStepB, &copies) + difference + "</div>\n";
+                           ComparedFigureHtml(0, step.pStepA, step.pictureA, copies) +
+                           ComparedFigureHtml(1, step.pStepB, step.pictureB, copies) + difference + "</div>\n";
             }
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
@@ -108,14 +107,14 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
 
 }  // namespace
 
-bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
-                      const std::wstring& outFolder, std::wstring* pError)
+bool WriteComparePageFile(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                          const CPictureCopies& copies, const std::wstring& outFolder, std::wstring* pError)
 {
     if (!tour::MakeFolderTree(outFolder)) {
         *pError = L"cannot create the folder " + outFolder;
         return false;
     }
-    const std::string html = records.size() == 2 ? PairPageHtml(records[0], records[1], comparisons[0], outFolder)
-                                                 : MatrixPageHtml(records, comparisons, outFolder);
+    const std::string html = records.size() == 2 ? PairPageHtml(records[0], records[1], comparisons[0], copies)
+                                                 : MatrixPageHtml(records, comparisons, copies);
     return WritePageFile(outFolder + L"\\compare.html", html, pError);
 }

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "tour/compare/compare.h"
+#include "tour/compare/picture_copies.h"
 
 // Writes outFolder\compare.html through a partial file, outFolder a full path; records[0] is
 // the baseline and comparisons[i] compares it with records[i + 1]. The pictures the page
-// shows are copied into outFolder\compare-pictures\<letter>, so the page stands on its own.
-bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
-                      const std::wstring& outFolder, std::wstring* pError);
+// shows are those copies made (CopyShownPictures), so that the page stands on its own.
+bool WriteComparePageFile(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                          const CPictureCopies& copies, const std::wstring& outFolder, std::wstring* pError);

@@ -6,10 +6,8 @@
 #include <cctype>
 
 #include "common/text.h"
-#include "tour/record/folder_tree.h"
 #include "tour/pages/html.h"
 #include "tour/pages/picture_counts.h"
-#include "tour/record/record_read.h"
 
 namespace {
 
@@ -113,11 +111,6 @@ bool Marked(const ConfigurationRow& row, const std::vector<Comparison>& comparis
 }
 
 }  // namespace
-
-std::string RecordLetter(size_t iRecord)
-{
-    return iRecord < 26 ? std::string(1, static_cast<char>('A' + iRecord)) : "R" + std::to_string(iRecord + 1);
-}
 
 std::string PlatformName(const json& record)
 {
@@ -238,24 +231,21 @@ std::string PictureDifferenceHtml(const StepComparison& step)
     return "<p>Pictures differ: " + HtmlEscape(PictureDifferenceText(step)) + ".</p>\n";
 }
 
-std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const json* pStep,
-                               CPictureCopies* pCopies)
+std::string ComparedFigureHtml(size_t iRecord, const json* pStep, const CheckedPicture& picture,
+                               const CPictureCopies& copies)
 {
     const std::string letter = RecordLetter(iRecord);
     if (!pStep)
         return FigureHtml(letter, "<p class=\"none\">not in this record</p>");
-    const json& picture = pStep->at("picture");
     std::string pictureHtml;
-    if (picture.is_null()) {
+    const PictureCopy* pCopy = copies.Find(iRecord, picture);
+    if (!picture.fClaimed) {
         pictureHtml = "<p class=\"none\">no picture</p>";
+    } else if (picture.IsGood() && pCopy && !pCopy->path.empty()) {
+        pictureHtml = PictureLinkHtml(pStep->at("picture"), pCopy->path, letter);
     } else {
-        std::string side = letter;
-        std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-        std::string why;
-        const std::string copy = pCopies->Copy(record.folder, picture, side, &why);
-        pictureHtml = copy.empty() ? "<p class=\"problem\">picture " +
-                                         HtmlEscape(picture.at("file").get<std::string>() + " " + why) + "</p>"
-                                   : PictureLinkHtml(picture, copy, letter);
+        const std::string why = !picture.IsGood() ? picture.problem : pCopy ? pCopy->why : "was not copied";
+        pictureHtml = "<p class=\"problem\">picture " + HtmlEscape(picture.claim.file + " " + why) + "</p>";
     }
     return StepFigureHtml(letter, pictureHtml, *pStep);
 }

@@ -7,12 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tour/compare/picture_copies.h"
-
 #include "tour/compare/compare.h"
-
-// "A", "B", ... by the record's place on the command line.
-std::string RecordLetter(size_t iRecord);
+#include "tour/compare/picture_copies.h"
 
 // A record's platform: "Windows 6.1.7601, Wine 8.0, i686, COMCTL32 5.81.4704.1100 and 6.0.2600.2982".
 std::string PlatformName(const nlohmann::json& record);
@@ -33,7 +29,7 @@ std::string PictureBadgeHtml(const StepComparison& step);
 // "Pictures differ: 3 pixels (size ...)." for a step whose pictures differ, else empty.
 std::string PictureDifferenceHtml(const StepComparison& step);
 
-// A step's figure for one record, its picture copied through pCopies under
-// compare-pictures\<letter> (or why it is not); pStep null: the step is not in that record.
-std::string ComparedFigureHtml(size_t iRecord, const ComparedRecord& record, const nlohmann::json* pStep,
-                               CPictureCopies* pCopies);
+// A step's figure for record iRecord: its picture as checked, shown from its copy (or why it is
+// not); pStep null: the step is not in that record.
+std::string ComparedFigureHtml(size_t iRecord, const nlohmann::json* pStep, const CheckedPicture& picture,
+                               const CPictureCopies& copies);

@@ -1,23 +1,19 @@
 #include "tour/pages/difference_figure.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "tour/pages/compare_sections.h"
 #include "tour/pages/html.h"
 
-std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, CPictureCopies* pCopies)
+std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, const CPictureCopies& copies)
 {
-    if (!step.pDifferencePng || !step.pStepA)
+    if (!step.pDifferencePng || !step.pictureA.IsGood())
         return std::string();
-    std::string side = RecordLetter(iRecord);
-    std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
     const std::string caption = RecordLetter(0) + " against " + RecordLetter(iRecord) + ": where they differ";
-    const std::string file = pCopies->WriteDifference(step.pDifferencePng, side);
-    if (file.empty())
-        return FigureHtml(caption, "<p class=\"problem\">the difference picture cannot be written</p>");
-    const nlohmann::json& picture = step.pStepA->at("picture");
-    return FigureHtml(caption, PictureLinkHtml(picture, file, caption));
+    const PictureCopy* pWritten = copies.FindDifference(iRecord, step.pDifferencePng);
+    if (!pWritten || pWritten->path.empty())
+        return FigureHtml(caption, "<p class=\"problem\">the difference picture " +
+                                       HtmlEscape(pWritten ? pWritten->why : "was not written") + "</p>");
+    nlohmann::json size = {{"width", step.pictureA.claim.width}, {"height", step.pictureA.claim.height}};
+    return FigureHtml(caption, PictureLinkHtml(size, pWritten->path, caption));
 }
 
 std::string DifferenceLegendHtml()

@@ -8,7 +8,7 @@
 
 // Empty when the comparison drew no difference picture for the step (its pictures agree, or
 // are of different sizes, or one is missing). iRecord: the record compared with the baseline.
-std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, CPictureCopies* pCopies);
+std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, const CPictureCopies& copies);
 
 // What the difference pictures' colours mean, once on a page that shows any.
 std::string DifferenceLegendHtml();

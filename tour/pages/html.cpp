@@ -81,12 +81,12 @@ std::string UrlPath(const std::string& path)
     return out;
 }
 
-std::string PageStart(const std::string& title)
+std::string PageStart(const std::string& title, const char* pszPageStyle)
 {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width\"><title>" +
-           HtmlEscape(title) + "</title>\n<style>" + c_szStyle + "</style></head>\n<body>\n<h1>" + HtmlEscape(title) +
-           "</h1>\n";
+           HtmlEscape(title) + "</title>\n<style>" + c_szStyle + pszPageStyle + "</style></head>\n<body>\n<h1>" +
+           HtmlEscape(title) + "</h1>\n";
 }
 
 std::string PageEnd() { return "</body></html>\n"; }

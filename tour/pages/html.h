@@ -10,8 +10,9 @@ std::string Counted(long long count, const char* pszOne, const char* pszMany);
 // A relative path ("pictures/a b.png") as a URL path, each part percent-encoded.
 std::string UrlPath(const std::string& path);
 
-// "<!DOCTYPE html>...<body>" with the shared inline style sheet and the title.
-std::string PageStart(const std::string& title);
+// "<!DOCTYPE html>...<body>" with the shared inline style sheet, the page's own rules after it,
+// and the title.
+std::string PageStart(const std::string& title, const char* pszPageStyle = "");
 std::string PageEnd();
 
 // The platform line: "Windows 10.0.19045, Wine 8.0".

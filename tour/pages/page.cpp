@@ -5,6 +5,8 @@
 
 #include "tour/record/answer.h"
 #include "tour/pages/html.h"
+#include "tour/pages/number_runs.h"
+#include "tour/pages/thumbnail.h"
 
 namespace {
 
@@ -109,7 +111,24 @@ constexpr char c_szLegend[] =
     "image query, <i>no box</i> when the step showed none; other texts as they are. The letter after it "
     "marks the picture of the list view's area: the same letter in a row is the same picture, pixel for "
     "pixel. A yellow cell answers differently from most of its row; an orange letter marks a picture that "
-    "differs from most of its row. Click a step to see its pictures.</p>\n";
+    "differs from most of its row. Click a step to see its pictures: each shows the part that changed from "
+    "the step before, and a click on it the whole picture at 1:1.</p>\n";
+
+// Thumbnails cut from the picture; a narrow window stacks the matrix's cells, each named by its
+// configuration, and the pictures of a step; numbers stay whole on one line.
+constexpr char c_szPageStyle[] = R"css(.thumb{display:block;position:relative;overflow:hidden;outline:1px solid #999}
+.thumb img{position:absolute;max-width:none;border:none}
+.change{color:#777;font-size:12px;margin:2px 0 4px}
+.num{white-space:nowrap}
+@media (max-width:720px){
+.pictures{grid-template-columns:minmax(0,1fr)!important}
+table.matrix,table.matrix tbody,table.matrix tr,table.matrix th,table.matrix td{display:block;width:auto}
+table.matrix thead,table.matrix colgroup{display:none}
+table.matrix tr{border:1px solid #ccc;margin:0 0 6px}
+table.matrix th,table.matrix td{border:none}
+table.matrix td::before{content:attr(data-config) ": ";color:#777;font-size:12px}
+}
+)css";
 
 }  // namespace
 
@@ -145,7 +164,8 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
             const bool fOdd = answers[i] != answerMajority;
             const bool fPictureOdd = pictures[i] != pictureMajority;
             fRowDiffers = fRowDiffers || fOdd || fPictureOdd;
-            cells += fOdd ? "<td class=\"odd\">" : "<td>";
+            cells += std::string("<td") + (fOdd ? " class=\"odd\"" : "") + " data-config=\"" +
+                     HtmlEscape(configurations[i].at("title").get<std::string>()) + "\">";
             if (!pStep) {
                 cells += "<span class=\"none\">not toured</span></td>";
                 continue;
@@ -190,7 +210,7 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
             const std::string pictureHtml =
                 picture.is_null()
                     ? "<p class=\"none\">no picture</p>"
-                    : PictureLinkHtml(picture, picture.at("file").get<std::string>(), row.title + ", " + title);
+                    : ThumbnailHtml(picture, picture.at("file").get<std::string>(), row.title + ", " + title);
             details += StepFigureHtml(title, pictureHtml, *pStep) + "\n";
         }
         details += "</div>\n";
@@ -206,7 +226,7 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
                    ".</p>\n";
     }
 
-    const std::string html = PageStart("Tarnwell feature tour") + HeaderHtml(record) + summary + c_szLegend + matrix +
-                             details + PageEnd();
+    const std::string html = PageStart("Tarnwell feature tour", c_szPageStyle) +
+                             KeepNumbersWhole(HeaderHtml(record) + summary + c_szLegend + matrix + details) + PageEnd();
     return WritePageFile(folder + L"\\index.html", html, pError);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tour/record/exit_code_text.h"
+
 // Plain string parsing: a box text comes from a record someone sent, of any length, so no
 // matcher that recurses per character and nothing compiled per box.
 namespace {
@@ -207,7 +209,7 @@ std::string AnswerKey(const nlohmann::json& step)
     nlohmann::json key = nlohmann::json::array();
     for (const nlohmann::json& box : step.at("boxes"))
         key.push_back({box.at("icon"), WithHandlesAsSet(box.at("text").get<std::string>())});
-    key.push_back(step.at("problem"));
+    key.push_back(tour::ProblemKey(step.at("problem")));
     return key.dump();
 }
 

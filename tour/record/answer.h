@@ -32,5 +32,6 @@ std::string AnswerWords(const std::vector<BoxAnswer>& answers);
 
 // What two steps must share to answer alike: every box's icon and exact text, and the problem.
 // A bitmap handle ("hbm = 0x...") counts only as null or not: its value is the toured
-// process's own and differs from run to run.
+// process's own and differs from run to run. An exit code in the problem counts as the signed
+// number, as older tours' unsigned one does (exit_code_text.h).
 std::string AnswerKey(const nlohmann::json& step);

@@ -81,3 +81,13 @@ json FileIdentity(const std::wstring& path)
     CloseHandle(hFile);
     return identity;
 }
+
+bool FileKeyOf(void* hFile, FileKey* pKey)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(static_cast<HANDLE>(hFile), &info))
+        return false;
+    pKey->volumeSerial = info.dwVolumeSerialNumber;
+    pKey->index = static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return true;
+}

@@ -2,6 +2,7 @@
 // its PE header is built for.
 #pragma once
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -12,3 +13,18 @@ nlohmann::json FileIdentity(const std::wstring& path);
 
 // The architecture name of a PE Machine field.
 std::string MachineName(unsigned machine);
+
+// A file as the file system knows it, however a path spells it: its volume's serial number and
+// its index on that volume.
+struct FileKey {
+    unsigned long volumeSerial = 0;
+    unsigned long long index = 0;
+    bool operator<(const FileKey& other) const
+    {
+        return std::tie(volumeSerial, index) < std::tie(other.volumeSerial, other.index);
+    }
+    bool operator==(const FileKey& other) const { return volumeSerial == other.volumeSerial && index == other.index; }
+};
+
+// The key of an open file (a HANDLE); false when the file system gives none.
+bool FileKeyOf(void* hFile, FileKey* pKey);

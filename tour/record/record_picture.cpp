@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tour/record/png.h"
+#include "tour/record/record_format.h"
 #include "tour/record/record_limits.h"
 #include "tour/record/record_read.h"
 
@@ -45,54 +46,90 @@ bool IsInside(const std::wstring& path, const std::wstring& folder)
                                 static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The file's bytes, read through the handle whose final path was checked, so that what is read
-// is what was checked.
-bool ReadInsideFolder(const std::wstring& folder, const std::string& file, std::vector<unsigned char>* pBytes,
-                      std::string* pWhy)
+}  // namespace
+
+PictureClaim PictureClaimOf(const nlohmann::json& picture)
 {
-    const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
-    HANDLE hFile = CreateFileW(PicturePath(folder, file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        const DWORD dwError = GetLastError();
-        *pWhy = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND
-                    ? "is missing"
-                    : "cannot be opened (error " + std::to_string(dwError) + ")";
+    PictureClaim claim;
+    claim.file = picture.at(tour::field::c_szFile).get<std::string>();
+    claim.width = picture.at(tour::field::c_szWidth).get<unsigned long long>();
+    claim.height = picture.at(tour::field::c_szHeight).get<unsigned long long>();
+    claim.hash = picture.at(tour::field::c_szHash).get<std::string>();
+    return claim;
+}
+
+CPictureFile::~CPictureFile()
+{
+    if (m_hFile)
+        CloseHandle(m_hFile);
+}
+
+bool CPictureFile::Open(const std::wstring& folder, const std::string& file, std::string* pWhy)
+{
+    const std::wstring path = PicturePath(folder, file);
+    // Refused before Wine opens it where Windows would not.
+    if (path.size() >= MAX_PATH) {
+        *pWhy = "cannot be opened: the path is too long";
         return false;
     }
-    bool fOk = false;
-    LARGE_INTEGER size = {};
+    const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        const DWORD dwError = GetLastError();
+        *pWhy = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? "is missing"
+                : dwError == ERROR_FILENAME_EXCED_RANGE ? "cannot be opened: the path is too long"
+                                                        : "cannot be opened (error " + std::to_string(dwError) + ")";
+        return false;
+    }
+    m_hFile = hFile;
     if (!IsInside(FinalPath(hFile), folderFinal)) {
         *pWhy = "leaves the record's folder";
-    } else if (!GetFileSizeEx(hFile, &size)) {
+        return false;
+    }
+    if (!FileKeyOf(hFile, &m_key)) {
         *pWhy = "cannot be read (error " + std::to_string(GetLastError()) + ")";
-    } else if (size.QuadPart > tour::c_cbPictureMax) {
+        return false;
+    }
+    return true;
+}
+
+bool CPictureFile::ReadBytes(std::vector<unsigned char>* pBytes, std::string* pWhy)
+{
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(m_hFile, &size)) {
+        *pWhy = "cannot be read (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    if (size.QuadPart > tour::c_cbPictureMax) {
         *pWhy = "is too large to compare (" + std::to_string(size.QuadPart) + " bytes; at most " +
                 std::to_string(tour::c_cbPictureMax) + ")";
-    } else {
-        pBytes->resize(static_cast<size_t>(size.QuadPart));
-        DWORD cbRead = 0;
-        fOk = !pBytes->empty() &&
-              ReadFile(hFile, pBytes->data(), static_cast<DWORD>(pBytes->size()), &cbRead, nullptr) &&
-              cbRead == pBytes->size();
-        if (!fOk)
-            *pWhy = "cannot be read as a picture";
+        return false;
     }
-    CloseHandle(hFile);
+    pBytes->resize(static_cast<size_t>(size.QuadPart));
+    DWORD cbRead = 0;
+    const bool fOk = !pBytes->empty() &&
+                     SetFilePointerEx(m_hFile, LARGE_INTEGER(), nullptr, FILE_BEGIN) &&
+                     ReadFile(m_hFile, pBytes->data(), static_cast<DWORD>(pBytes->size()), &cbRead, nullptr) &&
+                     cbRead == pBytes->size();
+    if (!fOk)
+        *pWhy = "cannot be read as a picture";
     return fOk;
 }
 
-}  // namespace
-
-bool ReadRecordPicture(const std::wstring& folder, const nlohmann::json& picture, RecordPicture* pPicture,
-                       std::string* pWhy)
+unsigned long long ClaimedPixels(const std::vector<unsigned char>& bytes)
 {
-    RecordPicture read;
-    if (!ReadInsideFolder(folder, picture.at("file").get<std::string>(), &read.bytes, pWhy))
-        return false;
-    const bool fDecoded = DecodePng(read.bytes, tour::c_cxyPictureMax, &read.cx, &read.cy, &read.pixels);
-    const unsigned long long cxRecorded = picture.at("width").get<unsigned long long>();
-    const unsigned long long cyRecorded = picture.at("height").get<unsigned long long>();
+    // Refused at once for its size: only the header is read.
+    int cx = 0, cy = 0;
+    std::vector<uint32_t> none;
+    DecodePng(bytes, 0, &cx, &cy, &none);
+    return static_cast<unsigned long long>(cx) * static_cast<unsigned long long>(cy);
+}
+
+bool DecodeRecordPicture(const std::vector<unsigned char>& bytes, DecodedPicture* pPicture, std::string* pWhy)
+{
+    DecodedPicture read;
+    const bool fDecoded = DecodePng(bytes, tour::c_cxyPictureMax, &read.cx, &read.cy, &read.pixels);
     if (!fDecoded && (read.cx > static_cast<int>(tour::c_cxyPictureMax) ||
                       read.cy > static_cast<int>(tour::c_cxyPictureMax))) {
         *pWhy = "is too large to compare (" + std::to_string(read.cx) + " x " + std::to_string(read.cy) +
@@ -104,16 +141,18 @@ bool ReadRecordPicture(const std::wstring& folder, const nlohmann::json& picture
         *pWhy = "cannot be read as a picture";
         return false;
     }
-    if (static_cast<unsigned long long>(read.cx) != cxRecorded ||
-        static_cast<unsigned long long>(read.cy) != cyRecorded) {
-        *pWhy = "is " + std::to_string(read.cx) + " x " + std::to_string(read.cy) + " pixels, not the record's " +
-                std::to_string(cxRecorded) + " x " + std::to_string(cyRecorded);
-        return false;
-    }
-    if (PixelHash(read.cx, read.cy, read.pixels) != picture.at("hash").get<std::string>()) {
-        *pWhy = "does not match its hash";
-        return false;
-    }
+    read.hash = PixelHash(read.cx, read.cy, read.pixels);
     *pPicture = std::move(read);
     return true;
+}
+
+std::string ClaimProblem(const DecodedPicture& decoded, const PictureClaim& claim)
+{
+    if (static_cast<unsigned long long>(decoded.cx) != claim.width ||
+        static_cast<unsigned long long>(decoded.cy) != claim.height)
+        return "is " + std::to_string(decoded.cx) + " x " + std::to_string(decoded.cy) + " pixels, not the record's " +
+               std::to_string(claim.width) + " x " + std::to_string(claim.height);
+    if (decoded.hash.empty() || decoded.hash != claim.hash)
+        return "does not match its hash";
+    return std::string();
 }

@@ -7,7 +7,9 @@
 #include "common/text.h"
 #include "tour/record/bounded_json.h"
 #include "tour/record/record_limits.h"
-#include "tour/run/runner.h"
+#include "tour/record/record_format.h"
+
+namespace field = tour::field;
 
 namespace {
 
@@ -147,22 +149,84 @@ bool CheckKeyAndTitle(CChecker* pCheck, const json& item, const std::string& whe
         pCheck->Fail(where + " is not an object");
         return false;
     }
-    const json* pKey = pCheck->String(item, "key", where);
+    const json* pKey = pCheck->String(item, field::c_szKey, where);
     if (pKey && pKey->get_ref<const std::string&>().empty())
         pCheck->Fail(where + ".key is empty");
-    pCheck->String(item, "title", where);
+    pCheck->String(item, field::c_szTitle, where);
     return !pCheck->Failed();
 }
 
-void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
+// A rectangle on a picture (right and bottom exclusive): at least a pixel, all inside it.
+void CheckRectangle(CChecker* pCheck, const json& rect, const std::string& where, const json& width,
+                    const json& height)
+{
+    const json* pLeft = pCheck->Count(rect, field::c_szLeft, where);
+    const json* pTop = pCheck->Count(rect, field::c_szTop, where);
+    const json* pRight = pCheck->Count(rect, field::c_szRight, where);
+    const json* pBottom = pCheck->Count(rect, field::c_szBottom, where);
+    if (pCheck->Failed())
+        return;
+    if (!(*pLeft < *pRight) || !(*pTop < *pBottom))
+        pCheck->Fail(where + " holds no pixel");
+    else if (*pRight > width || *pBottom > height)
+        pCheck->Fail(where + " reaches past the picture's " + width.dump() + " x " + height.dump() + " pixels");
+}
+
+// Where the control drew its content and what changed since the step before (format 3),
+// checked against the picture's size wherever present; a format 3 picture gives both, null
+// where unknown.
+void CheckPictureParts(CChecker* pCheck, const json& picture, const std::string& where, bool fRequired)
+{
+    const json& width = picture.at("width");
+    const json& height = picture.at("height");
+    for (const char* pszKey : {field::c_szRegions, field::c_szChanged}) {
+        const auto it = picture.find(pszKey);
+        const std::string whereKey = where + "." + pszKey;
+        if (it == picture.end()) {
+            if (fRequired)
+                pCheck->Fail(whereKey + " is missing");
+            continue;
+        }
+        if (it->is_null())
+            continue;
+        if (std::string(pszKey) == field::c_szChanged) {
+            if (!it->is_object())
+                pCheck->Fail(whereKey + " is not an object or null");
+            else
+                CheckRectangle(pCheck, *it, whereKey, width, height);
+            continue;
+        }
+        if (!it->is_array()) {
+            pCheck->Fail(whereKey + " is not an array or null");
+            continue;
+        }
+        if (!CheckCount(pCheck, *it, tour::c_cRegionsMax, whereKey))
+            return;
+        for (size_t i = 0; i < it->size() && !pCheck->Failed(); ++i) {
+            const json& region = (*it)[i];
+            const std::string whereRegion = whereKey + "[" + std::to_string(i) + "]";
+            if (!region.is_object()) {
+                pCheck->Fail(whereRegion + " is not an object");
+                return;
+            }
+            const json* pKind = pCheck->String(region, field::c_szKind, whereRegion);
+            if (pKind && *pKind != "header" && *pKind != "icon" && *pKind != "label")
+                pCheck->Fail(whereRegion + ".kind " + Quoted(pKind->get<std::string>()) +
+                             " is not header, icon or label");
+            CheckRectangle(pCheck, region, whereRegion, width, height);
+        }
+    }
+}
+
+void CheckStep(CChecker* pCheck, const json& step, const std::string& where, int nFormat)
 {
     if (!CheckKeyAndTitle(pCheck, step, where))
         return;
-    if (const json* pCommands = pCheck->Array(step, "commands", where))
+    if (const json* pCommands = pCheck->Array(step, field::c_szCommands, where))
         CheckCount(pCheck, *pCommands, tour::c_cItemsMax, where + ".commands");
-    if (const json* pEntries = pCheck->Array(step, "entries", where))
+    if (const json* pEntries = pCheck->Array(step, field::c_szEntries, where))
         CheckCount(pCheck, *pEntries, tour::c_cItemsMax, where + ".entries");
-    if (const json* pBoxes = pCheck->Array(step, "boxes", where)) {
+    if (const json* pBoxes = pCheck->Array(step, field::c_szBoxes, where)) {
         if (!CheckCount(pCheck, *pBoxes, tour::c_cItemsMax, where + ".boxes"))
             return;
         for (size_t i = 0; i < pBoxes->size(); ++i) {
@@ -171,13 +235,13 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
                 pCheck->Fail(whereBox + " is not an object");
                 return;
             }
-            pCheck->String((*pBoxes)[i], "icon", whereBox);
-            pCheck->String((*pBoxes)[i], "text", whereBox);
+            pCheck->String((*pBoxes)[i], field::c_szIcon, whereBox);
+            pCheck->String((*pBoxes)[i], field::c_szText, whereBox);
         }
     }
     if (pCheck->Failed())
         return;
-    const auto itPicture = step.find("picture");
+    const auto itPicture = step.find(field::c_szPicture);
     if (itPicture == step.end()) {
         pCheck->Fail(where + ".picture is missing");
     } else if (!itPicture->is_null()) {
@@ -186,19 +250,21 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where)
             pCheck->Fail(wherePicture + " is not an object or null");
             return;
         }
-        const json* pFile = pCheck->String(*itPicture, "file", wherePicture);
+        const json* pFile = pCheck->String(*itPicture, field::c_szFile, wherePicture);
         if (pFile && !IsSafeRelativePath(pFile->get<std::string>()))
             pCheck->Fail(wherePicture + ".file is not a path inside the record's folder");
-        const json* pWidth = pCheck->Count(*itPicture, "width", wherePicture);
-        const json* pHeight = pCheck->Count(*itPicture, "height", wherePicture);
+        const json* pWidth = pCheck->Count(*itPicture, field::c_szWidth, wherePicture);
+        const json* pHeight = pCheck->Count(*itPicture, field::c_szHeight, wherePicture);
         if (pWidth && pHeight && (*pWidth == 0 || *pHeight == 0))
             pCheck->Fail(wherePicture + " has no pixels");
         if (pWidth && pHeight && (*pWidth > tour::c_cxyPictureMax || *pHeight > tour::c_cxyPictureMax))
             pCheck->Fail(wherePicture + " is larger than " + std::to_string(tour::c_cxyPictureMax) + " x " +
                          std::to_string(tour::c_cxyPictureMax) + " pixels");
-        pCheck->String(*itPicture, "hash", wherePicture);
+        pCheck->String(*itPicture, field::c_szHash, wherePicture);
+        if (!pCheck->Failed())
+            CheckPictureParts(pCheck, *itPicture, wherePicture, nFormat >= 3);
     }
-    const auto itProblem = step.find("problem");
+    const auto itProblem = step.find(field::c_szProblem);
     if (itProblem == step.end())
         pCheck->Fail(where + ".problem is missing");
     else if (!itProblem->is_null() && !itProblem->is_string())
@@ -227,7 +293,7 @@ void CheckOptionalFields(CChecker* pCheck, const json& object, const std::string
 // How the configuration's pictures were drawn (format 2); absent in format 1.
 void CheckEnvironment(CChecker* pCheck, const json& configuration, const std::string& where)
 {
-    const auto it = configuration.find("environment");
+    const auto it = configuration.find(field::c_szEnvironment);
     if (it == configuration.end() || it->is_null())
         return;
     const std::string whereEnvironment = where + ".environment";
@@ -266,33 +332,34 @@ void CheckEnvironment(CChecker* pCheck, const json& configuration, const std::st
     }
 }
 
-void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where)
+void CheckConfiguration(CChecker* pCheck, const json& configuration, const std::string& where, int nFormat)
 {
     if (!CheckKeyAndTitle(pCheck, configuration, where))
         return;
-    if (const json* pOptions = pCheck->Array(configuration, "options", where)) {
+    if (const json* pOptions = pCheck->Array(configuration, field::c_szOptions, where)) {
         CheckCount(pCheck, *pOptions, tour::c_cItemsMax, where + ".options");
         for (const json& option : *pOptions) {
             if (!option.is_string())
                 pCheck->Fail(where + ".options holds something other than text");
         }
     }
-    pCheck->String(configuration, "comctl32", where, true);
+    pCheck->String(configuration, field::c_szComctl32, where, true);
     CheckEnvironment(pCheck, configuration, where);
     // Compared as an answer and shown beside the version: text or null where present.
-    for (const char* pszKey : {"comctl32_path", "problem"}) {
+    for (const char* pszKey : {field::c_szComctl32Path, field::c_szProblem}) {
         if (configuration.contains(pszKey))
             pCheck->String(configuration, pszKey, where, true);
     }
-    const json* pSteps = pCheck->Array(configuration, "steps", where);
+    const json* pSteps = pCheck->Array(configuration, field::c_szSteps, where);
     if (!pSteps || !CheckCount(pCheck, *pSteps, tour::c_cStepsMax, where + ".steps"))
         return;
     std::set<std::string> keys;
     for (size_t i = 0; i < pSteps->size() && !pCheck->Failed(); ++i) {
         const std::string whereStep = where + ".steps[" + std::to_string(i) + "]";
-        CheckStep(pCheck, (*pSteps)[i], whereStep);
-        if (!pCheck->Failed() && !keys.insert((*pSteps)[i]["key"].get<std::string>()).second)
-            pCheck->Fail(whereStep + ".key " + Quoted((*pSteps)[i]["key"].get<std::string>()) + " is not unique");
+        CheckStep(pCheck, (*pSteps)[i], whereStep, nFormat);
+        if (!pCheck->Failed() && !keys.insert((*pSteps)[i][field::c_szKey].get<std::string>()).second)
+            pCheck->Fail(whereStep + ".key " + Quoted((*pSteps)[i][field::c_szKey].get<std::string>()) +
+                         " is not unique");
     }
 }
 
@@ -307,37 +374,39 @@ void CheckIdentity(CChecker* pCheck, const json& identity, const std::string& wh
 }
 
 // Empty when the record fits its format, else the first thing that does not.
-std::string CheckRecord(const json& record)
+std::string CheckRecord(const json& record, int nFormat)
 {
     CChecker check;
-    const json* pPlatform = check.Object(record, "platform", "");
+    const json* pPlatform = check.Object(record, field::c_szPlatform, "");
     if (pPlatform) {
-        check.String(*pPlatform, "windows", "platform");
-        check.String(*pPlatform, "wine", "platform", true);
+        check.String(*pPlatform, field::c_szWindows, field::c_szPlatform);
+        check.String(*pPlatform, field::c_szWine, field::c_szPlatform, true);
     }
-    if (const json* pProgram = check.Object(record, "program", "")) {
-        check.String(*pProgram, "file", "program");
-        check.Count(*pProgram, "size", "program");
-        CheckIdentity(&check, *pProgram, "program");
+    if (const json* pProgram = check.Object(record, field::c_szProgram, "")) {
+        check.String(*pProgram, field::c_szFile, field::c_szProgram);
+        check.Count(*pProgram, "size", field::c_szProgram);
+        CheckIdentity(&check, *pProgram, field::c_szProgram);
     }
-    if (record.contains("tour")) {
-        if (const json* pTour = check.Object(record, "tour", "")) {
-            check.String(*pTour, "file", "tour");
-            check.Count(*pTour, "size", "tour", true);
-            CheckIdentity(&check, *pTour, "tour");
-            if (pTour->contains("version"))
-                check.String(*pTour, "version", "tour");
+    if (record.contains(field::c_szTour)) {
+        if (const json* pTour = check.Object(record, field::c_szTour, "")) {
+            check.String(*pTour, field::c_szFile, field::c_szTour);
+            check.Count(*pTour, "size", field::c_szTour, true);
+            CheckIdentity(&check, *pTour, field::c_szTour);
+            if (pTour->contains(field::c_szVersion))
+                check.String(*pTour, field::c_szVersion, field::c_szTour);
         }
     }
-    const json* pConfigurations = check.Array(record, "configurations", "");
-    if (!pConfigurations || !CheckCount(&check, *pConfigurations, tour::c_cConfigurationsMax, "configurations"))
+    const json* pConfigurations = check.Array(record, field::c_szConfigurations, "");
+    if (!pConfigurations ||
+        !CheckCount(&check, *pConfigurations, tour::c_cConfigurationsMax, field::c_szConfigurations))
         return check.What();
     std::set<std::string> keys;
     for (size_t i = 0; i < pConfigurations->size() && !check.Failed(); ++i) {
         const std::string where = "configurations[" + std::to_string(i) + "]";
-        CheckConfiguration(&check, (*pConfigurations)[i], where);
-        if (!check.Failed() && !keys.insert((*pConfigurations)[i]["key"].get<std::string>()).second)
-            check.Fail(where + ".key " + Quoted((*pConfigurations)[i]["key"].get<std::string>()) + " is not unique");
+        CheckConfiguration(&check, (*pConfigurations)[i], where, nFormat);
+        if (!check.Failed() && !keys.insert((*pConfigurations)[i][field::c_szKey].get<std::string>()).second)
+            check.Fail(where + ".key " + Quoted((*pConfigurations)[i][field::c_szKey].get<std::string>()) +
+                       " is not unique");
     }
     return check.What();
 }
@@ -356,10 +425,10 @@ bool RecordsFitTogether(const std::vector<const json*>& records, std::wstring* p
 {
     std::set<std::string> configurations, steps;
     for (const json* pRecord : records) {
-        for (const json& configuration : pRecord->at("configurations")) {
-            configurations.insert(configuration.at("key").get<std::string>());
-            for (const json& step : configuration.at("steps"))
-                steps.insert(step.at("key").get<std::string>());
+        for (const json& configuration : pRecord->at(field::c_szConfigurations)) {
+            configurations.insert(configuration.at(field::c_szKey).get<std::string>());
+            for (const json& step : configuration.at(field::c_szSteps))
+                steps.insert(step.at(field::c_szKey).get<std::string>());
         }
     }
     const auto fail = [pError](size_t c, const wchar_t* pszWhat, size_t cMax) {
@@ -411,17 +480,17 @@ bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring
         *pError = path + L": " + Widen(why8);
         return false;
     }
-    if (!record.is_object() || !record.contains("format")) {
+    if (!record.is_object() || !record.contains(field::c_szFormat)) {
         *pError = path + L": not a tour record (no format number)";
         return false;
     }
-    const json& format = record["format"];
+    const json& format = record[field::c_szFormat];
     if (!format.is_number_integer() || format < tour::c_nOldestRecordFormat || format > tour::c_nRecordFormat) {
         *pError = path + L": a record of format " + Widen(FormatText(format)) + L"; this program reads formats " +
                   std::to_wstring(tour::c_nOldestRecordFormat) + L" to " + std::to_wstring(tour::c_nRecordFormat);
         return false;
     }
-    const std::string what = CheckRecord(record);
+    const std::string what = CheckRecord(record, format.get<int>());
     if (!what.empty()) {
         *pError = path + L": not a valid record: " + Widen(what);
         return false;

@@ -11,8 +11,9 @@ std::string ProgramEnding(DWORD dwExitCode)
     // chooses (-1 among them) lack that form, bar a program that exits with such a status.
     const DWORD dwSeverity = dwExitCode & 0xC0000000u;
     const bool fException = (dwSeverity == 0xC0000000u || dwSeverity == 0x80000000u) && !(dwExitCode & 0x20000000u);
+    // The code as the program chose it: ExitProcess(-1) is -1, as a command prompt shows it.
     if (!fException)
-        return "the program ended with exit code " + std::to_string(dwExitCode);
+        return "the program ended with exit code " + std::to_string(static_cast<LONG>(dwExitCode));
     char szCode[16];
     std::snprintf(szCode, sizeof(szCode), "0x%08lX", static_cast<unsigned long>(dwExitCode));
     return std::string("the program crashed with exception code ") + szCode;

@@ -11,11 +11,6 @@
 
 namespace tour {
 
-// The record's format number. A reader takes every format from the oldest on; format 1 has no
-// identities of the files and no environments.
-constexpr int c_nRecordFormat = 2;
-constexpr int c_nOldestRecordFormat = 1;
-
 struct TourResult {
     nlohmann::json record;
     int cProblems = 0;  // steps that could not be driven as planned

@@ -1,9 +1,12 @@
 // Opens the tour's index.html, the comparison of two records and that of several in headless
 // Chromium at 1280 pixels, as a reader would, and checks: every picture has loaded, the matrix
 // has one row per step, one column group per configuration and (comparisons) a column per
-// record in each, nothing scrolls sideways; with --difference-pictures=1, that the comparison
-// pages show difference pictures, each of its A picture's size and linked to itself for 1:1.
-// Saves a screenshot of each page.
+// record in each, nothing scrolls sideways. On index.html, at 1280 and at 400 pixels, each
+// thumbnail shows its picture's changed part (as record.json gives it), no number is broken
+// over two lines, and at 400 the pictures of a step stand in one column. With
+// --difference-pictures=1, the comparison pages show difference pictures, each of its A
+// picture's size and linked to itself for 1:1. Saves a screenshot of each page, and of
+// index.html at 400 pixels.
 // Usage: node page_test.js --index=<index.html> --record=<record.json>
 //          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json>
 //          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,... --screenshots=<folder>
@@ -45,8 +48,80 @@ function recordShape(...files) {
     return { configurations: configurations.size, steps: steps.size, records: files.length > 1 ? files.length : 0 };
 }
 
-async function checkPage(browser, file, shape, screenshot, failures) {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+// What the reader sees of each step's pictures: for each thumbnail, the part of the picture in
+// sight (in the picture's pixels), whether the pictures of a step share one left edge, and
+// every number that takes more than one line.
+async function readThumbnails(page) {
+    return page.evaluate(() => {
+        const steps = [];
+        for (const heading of document.querySelectorAll('h2[id^="step-"]')) {
+            let grid = heading.nextElementSibling;
+            while (grid && !grid.classList.contains('pictures'))
+                grid = grid.nextElementSibling;
+            const figures = Array.from(grid.querySelectorAll('figure'));
+            const thumbs = figures.map((figure) => {
+                const box = figure.querySelector('a.thumb');
+                if (!box)
+                    return null;
+                const img = box.querySelector('img');
+                const b = box.getBoundingClientRect();
+                const i = img.getBoundingClientRect();
+                const scale = i.width / img.naturalWidth;
+                return { left: (b.left - i.left) / scale, top: (b.top - i.top) / scale,
+                         right: (b.right - i.left) / scale, bottom: (b.bottom - i.top) / scale,
+                         href: box.getAttribute('href'), src: img.getAttribute('src') };
+            });
+            steps.push({ key: decodeURIComponent(heading.id.slice(5)), thumbs,
+                         lefts: figures.map((f) => Math.round(f.getBoundingClientRect().left)) });
+        }
+        const broken = Array.from(document.querySelectorAll('.num'))
+            .filter((n) => n.getClientRects().length > 1).map((n) => n.textContent);
+        return { steps, broken, numbers: document.querySelectorAll('.num').length };
+    });
+}
+
+// Each thumbnail against the record: the changed part in sight, at most the whole picture, a
+// link to the picture itself; a narrow window stacks the pictures.
+function checkThumbnails(seen, record, width, fail) {
+    const stepsByKey = record.configurations.map((c) => Object.fromEntries(c.steps.map((s) => [s.key, s])));
+    let cCropped = 0, cChanged = 0;
+    for (const step of seen.steps) {
+        step.thumbs.forEach((thumb, i) => {
+            const picture = stepsByKey[i][step.key] && stepsByKey[i][step.key].picture;
+            if (!picture || !('changed' in picture))
+                return;
+            ++cChanged;
+            const where = `${step.key}, configuration ${i + 1}, at ${width}`;
+            if (!thumb)
+                return fail(`${where}: no thumbnail`);
+            if (thumb.href !== thumb.src || thumb.href !== picture.file)
+                fail(`${where}: links to ${thumb.href}, not its picture ${picture.file}`);
+            const changed = picture.changed || { left: 0, top: 0, right: picture.width, bottom: picture.height };
+            const slack = 0.5;  // rounding of fractional layout
+            if (thumb.left > changed.left + slack || thumb.top > changed.top + slack ||
+                thumb.right < changed.right - slack || thumb.bottom < changed.bottom - slack)
+                fail(`${where}: shows ${JSON.stringify(thumb)} of the changed ${JSON.stringify(changed)}`);
+            if (thumb.left < -slack || thumb.top < -slack || thumb.right > picture.width + slack ||
+                thumb.bottom > picture.height + slack)
+                fail(`${where}: shows ${JSON.stringify(thumb)}, past the picture`);
+            if (thumb.right - thumb.left < picture.width - 1)
+                ++cCropped;
+        });
+        if (width < 720 && new Set(step.lefts).size > 1)
+            fail(`${step.key} at ${width}: its pictures stand side by side (${step.lefts.join(', ')})`);
+    }
+    if (cChanged > 0 && cCropped === 0)
+        fail(`no thumbnail at ${width} shows less than its whole picture`);
+    for (const number of seen.broken)
+        fail(`at ${width} the number ${number} is broken over two lines`);
+    if (seen.numbers === 0)
+        fail(`at ${width} no number is marked to stay whole`);
+    return cCropped;
+}
+
+async function checkPage(browser, file, shape, screenshot, failures, options = {}) {
+    const width = options.width || 1280;
+    const page = await browser.newPage({ viewport: { width, height: 900 } });
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
     const seen = await page.evaluate(() => ({
         images: Array.from(document.images).map((img) => ({ src: img.getAttribute('src'), ok: img.complete && img.naturalWidth > 0 })),
@@ -83,13 +158,18 @@ async function checkPage(browser, file, shape, screenshot, failures) {
     for (const d of seen.differences.filter((d) => !d.linked || !d.sameSize))
         fail(`difference picture ${d.src}: ${d.linked ? '' : 'not linked to itself '}${d.sameSize ? '' : 'not of its A picture\'s size'}`);
     if (seen.scrollWidth > seen.clientWidth)
-        fail(`scrolls sideways at 1280 pixels: ${seen.scrollWidth} wide`);
+        fail(`scrolls sideways at ${width} pixels: ${seen.scrollWidth} wide`);
+    let thumbnails = '';
+    if (options.record) {
+        const cCropped = checkThumbnails(await readThumbnails(page), options.record, width, fail);
+        thumbnails = `, ${cCropped} thumbnails cut to their changed part`;
+    }
     // A very long page is cut where Chromium stops drawing one picture of it.
     const clipHeight = Math.min(seen.height, 16000);
-    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1280, height: clipHeight }, fullPage: true });
+    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width, height: clipHeight }, fullPage: true });
     console.log(`${name}: ${seen.images.length} pictures loaded (${seen.differences.length} of differences), ` +
                 `${seen.rows} rows, ${seen.columns} configurations, ` +
-                `${seen.scrollWidth} of 1280 pixels wide; screenshot ${screenshot}`);
+                `${seen.scrollWidth} of ${width} pixels wide${thumbnails}; screenshot ${screenshot}`);
     await page.close();
 }
 
@@ -97,8 +177,11 @@ async function checkPage(browser, file, shape, screenshot, failures) {
     const failures = [];
     const browser = await chromium.launch({ executablePath: findChromium() });
     try {
+        const record = JSON.parse(fs.readFileSync(args.record, 'utf8'));
         await checkPage(browser, args.index, recordShape(args.record),
-                        path.join(args.screenshots, 'tour-index.png'), failures);
+                        path.join(args.screenshots, 'tour-index.png'), failures, { record });
+        await checkPage(browser, args.index, recordShape(args.record),
+                        path.join(args.screenshots, 'tour-index-narrow.png'), failures, { record, width: 400 });
         const differences = args['difference-pictures'] === '1';
         await checkPage(browser, args.compare, { ...recordShape(args['record-a'], args['record-b']), differences },
                         path.join(args.screenshots, 'tour-compare.png'), failures);

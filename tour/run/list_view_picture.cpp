@@ -1,0 +1,71 @@
+#include "tour/run/list_view_picture.h"
+
+#include "tour/record/record_format.h"
+#include "tour/run/picture_regions.h"
+#include "tour/run/program_session.h"
+
+namespace tour {
+
+// The picture is read from the screen: the list view's corners and middle must show the
+// program's own windows, not another's (a console, say).
+bool CListViewPicture::IsInSight(const e2e::Program& program, HWND hwndListView) const
+{
+    RECT rc;
+    if (!GetClientRect(hwndListView, &rc) || rc.right <= 2 || rc.bottom <= 2)
+        return false;
+    const POINT points[] = {{1, 1}, {rc.right - 2, 1}, {1, rc.bottom - 2}, {rc.right - 2, rc.bottom - 2},
+                            {rc.right / 2, rc.bottom / 2}};
+    for (POINT pt : points) {
+        ClientToScreen(hwndListView, &pt);
+        DWORD dwProcessId = 0;
+        GetWindowThreadProcessId(WindowFromPoint(pt), &dwProcessId);
+        if (dwProcessId != program.ProcessId())
+            return false;
+    }
+    return true;
+}
+
+nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* pProblem)
+{
+    HWND hwndMain = program.MainWindow();
+    HWND hwndListView = ListViewOf(hwndMain);
+    if (!hwndListView) {
+        *pProblem = "no list view to take a picture of";
+        return nullptr;
+    }
+    WaitForInputIdle(program.ProcessHandle(), 2000);
+    if (!IsInSight(program, hwndListView)) {
+        SetForegroundWindow(hwndMain);
+        WaitForInputIdle(program.ProcessHandle(), 2000);
+        if (!IsInSight(program, hwndListView)) {
+            *pProblem = "the list view is not in sight on the screen: no picture";
+            return nullptr;
+        }
+    }
+    // Painting follows once the program is idle: take the picture when two in a row agree.
+    int cx = 0;
+    int cy = 0;
+    m_previous.clear();
+    for (int i = 0; i < 25; ++i) {
+        if (!m_screen.ReadClient(hwndListView, &cx, &cy, &m_shown)) {
+            *pProblem = "the screen could not be read";
+            return nullptr;
+        }
+        if (m_shown == m_previous)
+            break;
+        m_previous.swap(m_shown);
+        Sleep(30);
+    }
+    const std::string hash = m_pPictures->Keep(cx, cy, m_shown, pProblem);
+    if (hash.empty())
+        return nullptr;
+    const std::string file = "pictures/" + hash + ".png";
+    return {{field::c_szFile, file},
+            {field::c_szWidth, cx},
+            {field::c_szHeight, cy},
+            {field::c_szHash, hash},
+            {field::c_szRegions, PictureRegions(program.ProcessHandle(), hwndListView, cx, cy)},
+            {field::c_szChanged, m_change.Since(cx, cy, m_shown)}};
+}
+
+}  // namespace tour
