@@ -515,13 +515,21 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
 }
 
 // What each picture file of the reference truly is: the claim its own steps make of it.
+// What a picture claims of its file: its size and hash (not where the control drew, nor what
+// changed since the step before, which differ from step to step for one file).
+json Claim(const json& picture)
+{
+    return {{"file", picture["file"]}, {"width", picture["width"]}, {"height", picture["height"]},
+            {"hash", picture["hash"]}};
+}
+
 std::map<std::string, json> TrueClaims(const json& record)
 {
     std::map<std::string, json> claims;
     for (const json& configuration : record["configurations"]) {
         for (const json& step : configuration["steps"]) {
             if (step["picture"].is_object())
-                claims[step["picture"]["file"].get<std::string>()] = step["picture"];
+                claims[step["picture"]["file"].get<std::string>()] = Claim(step["picture"]);
         }
     }
     return claims;
@@ -557,7 +565,13 @@ TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
          },
          why},
         {"a step's width and height swapped",
-         [](json& r) { std::swap(FirstStep(r)["picture"]["width"], FirstStep(r)["picture"]["height"]); },
+         [](json& r) {
+             json& picture = FirstStep(r)["picture"];
+             std::swap(picture["width"], picture["height"]);
+             // What lies inside the true size may lie past the swapped one, which the reader refuses.
+             picture["regions"] = nullptr;
+             picture["changed"] = nullptr;
+         },
          "picture of B is " + first["width"].dump() + " x " + first["height"].dump() + " pixels, not the record's " +
              first["height"].dump() + " x " + first["width"].dump()},
     };
@@ -574,7 +588,7 @@ TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
         for (const json& configuration : record["configurations"]) {
             for (const json& step : configuration["steps"]) {
                 const json& picture = step["picture"];
-                if (picture.is_object() && picture != truth.at(picture["file"].get<std::string>()))
+                if (picture.is_object() && Claim(picture) != truth.at(picture["file"].get<std::string>()))
                     expected.insert(configuration["key"].get<std::string>() + " / " + step["key"].get<std::string>());
             }
         }
@@ -631,7 +645,8 @@ TEST_F(HostileRecord, OneFileUnderManySpellingsIsDecodedOnce)
         for (json& configuration : r["configurations"]) {
             for (json& step : configuration["steps"]) {
                 if (step["picture"].is_object())
-                    step["picture"] = {{"file", Spelling(cSteps++)}, {"width", c_cxy}, {"height", c_cxy}, {"hash", hash}};
+                    step["picture"] = {{"file", Spelling(cSteps++)}, {"width", c_cxy}, {"height", c_cxy}, {"hash", hash},
+                                       {"regions", nullptr}, {"changed", nullptr}};
             }
         }
     });
@@ -675,7 +690,8 @@ TEST_F(HostileRecord, PicturesPastThePixelBudgetEndWithTwo)
         const std::string file = "pictures/large-" + std::to_string(i) + ".png";
         ASSERT_TRUE(WriteFileBytes(PicturePath(folder, file), PngHeaderOnly(tour::c_cxyPictureMax, tour::c_cxyPictureMax)));
         steps[i]["picture"] = {{"file", file}, {"width", tour::c_cxyPictureMax}, {"height", tour::c_cxyPictureMax},
-                               {"hash", steps[i]["picture"].value("hash", std::string("0"))}};
+                               {"hash", steps[i]["picture"].value("hash", std::string("0"))},
+                               {"regions", nullptr}, {"changed", nullptr}};
     }
     ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
     json loaded;
