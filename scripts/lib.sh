@@ -69,10 +69,16 @@ start_wineserver() {
     record_helper prefix "$1"
 }
 
-# warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver).
+# warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver). It takes
+# a few seconds, but once hung for five minutes: past WARM_UP_SECONDS (60) it is ended, and the
+# slot goes on without it, its first program starting those processes as it would unwarmed.
 warm_wineserver() {
+    local status=0
     session_pin
-    WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX="$1" timeout -k 5 "${WARM_UP_SECONDS:-60}" "${SESSION_PIN[@]}" wine cmd /c exit \
+        </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] ||
+        echo "warm_wineserver: the warm-up of $1 did not end within ${WARM_UP_SECONDS:-60} s; going on without it" >&2
 }
 
 # hold_desktop PREFIX: keeps the desktop of the server's display open until the server ends.
@@ -157,6 +163,14 @@ stop_recorded_helpers() {
 # ctest gave it one; ctest sets CTEST_RESOURCE_GROUP_COUNT=0 for an entry that asks for none.
 given_wine_slot() {
     [ -n "${TARNWELL_WINE_SLOTS:-}" ] && [ "${CTEST_RESOURCE_GROUP_COUNT:-0}" != 0 ]
+}
+
+# start_failed_internally FILE: FILE holds nothing but what Wine's start.exe says when its
+# process start failed with ERROR_INTERNAL_ERROR (scripts/wine-exec).
+start_failed_internally() {
+    tr -d '\r' <"$1" | grep -qx 'ShellExecuteEx failed: Internal error\.' &&
+        ! tr -d '\r' <"$1" | grep -vx -e '' -e 'ShellExecuteEx failed: Internal error\.' \
+            -e 'Application could not be started, or no application associated with the specified file\.' >/dev/null
 }
 
 # take_wine_slot DIR: takes the Wine slot that ctest gave this entry (scripts/test's resource

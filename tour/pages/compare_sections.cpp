@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "tour/pages/html.h"
+#include "tour/pages/wide_table.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
     for (const std::string& field : EnvironmentFields())
         rows.push_back({ConfigurationRow::Kind::Environment, field});
 
-    std::string html = "<table class=\"configurations\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr>"
+    std::string html = WideTableStart("configurations", 12, configurations.size() * records.size()) + "<thead><tr>"
                        "<th rowspan=\"2\">Configuration</th>";
     for (const auto& configuration : configurations)
         html += "<th colspan=\"" + std::to_string(records.size()) + "\">" + HtmlEscape(configuration.second) + "</th>";
@@ -208,7 +209,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
         }
         html += "</tr>\n";
     }
-    return html + "</tbody></table>\n";
+    return html + "</tbody>" + WideTableEnd() + "\n";
 }
 
 std::string PictureBadgeHtml(const StepComparison& step)

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Wide enough for 1280 pixels without sideways scrolling: fixed table layout, wrapping text.
+// Wide enough for 1280 pixels without sideways scrolling: fixed table layout, wrapping text; a
+// table of more columns than fit scrolls in a box of its own (wide_table.h).
 constexpr char c_szStyle[] = R"css(
 body{font-family:sans-serif;font-size:14px;margin:12px;color:#222;max-width:100%}
 h1{font-size:22px;margin:4px 0 8px}h2{font-size:17px;margin:22px 0 6px}
@@ -39,6 +40,8 @@ td.envdiffers{background:#ffc98a}
 table.configurations{margin:8px 0;font-size:12px}
 td.same{color:#888}
 .summary{margin:6px 0;padding-left:20px}
+.wide{overflow-x:auto}
+h1,h2,p,li,figcaption{overflow-wrap:anywhere}
 )css";
 
 }  // namespace
