@@ -165,14 +165,6 @@ given_wine_slot() {
     [ -n "${TARNWELL_WINE_SLOTS:-}" ] && [ "${CTEST_RESOURCE_GROUP_COUNT:-0}" != 0 ]
 }
 
-# start_failed_internally FILE: FILE holds nothing but what Wine's start.exe says when its
-# process start failed with ERROR_INTERNAL_ERROR (scripts/wine-exec).
-start_failed_internally() {
-    tr -d '\r' <"$1" | grep -qx 'ShellExecuteEx failed: Internal error\.' &&
-        ! tr -d '\r' <"$1" | grep -vx -e '' -e 'ShellExecuteEx failed: Internal error\.' \
-            -e 'Application could not be started, or no application associated with the specified file\.' >/dev/null
-}
-
 # take_wine_slot DIR: takes the Wine slot that ctest gave this entry (scripts/test's resource
 # file: a resource "wine" or "waits" of one slot, named in CTEST_RESOURCE_GROUP_0 and
 # CTEST_RESOURCE_GROUP_0_<KIND>), the file DIR/<kind>-<id> that sets slot_display,
