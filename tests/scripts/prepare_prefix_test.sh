@@ -11,8 +11,9 @@ scripts=$1
 stamp=$(. "$scripts/lib.sh" && echo "$prefix_stamp")
 
 checkout=$work/checkout
-mkdir -p "$checkout/scripts" "$checkout/build/preset"
+mkdir -p "$checkout/scripts" "$checkout/build/preset" "$checkout/docs/release"
 cp "$scripts/prepare-prefix" "$scripts/lib.sh" "$scripts/wine-env" "$scripts/wine-fonts.conf" "$checkout/scripts/"
+cp "$scripts/../docs/release/windowsshell.manifest" "$checkout/docs/release/"
 template=$checkout/build/wineprefix-template
 prefix=$checkout/build/preset/wineprefix
 

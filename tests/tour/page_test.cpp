@@ -131,10 +131,10 @@ TEST_F(PageTest, FourConfigurationsMarkTheCellsOutsideTheMajority)
             std::string marked;
             for (const std::string& cell : cells) {
                 const bool fMarked = fPictures ? cell.find("class=\"pic odd\"") != std::string::npos
-                                               : cell.rfind("<td class=\"odd\">", 0) == 0;
+                                               : cell.rfind("<td class=\"odd\"", 0) == 0;
                 marked += fMarked ? '*' : '.';
                 // Only the kind of cell changed is marked.
-                EXPECT_EQ(cell.find(fPictures ? "<td class=\"odd\">" : "pic odd"), std::string::npos) << cell;
+                EXPECT_EQ(cell.find(fPictures ? "<td class=\"odd\"" : "pic odd"), std::string::npos) << cell;
             }
             EXPECT_EQ(marked, pattern.pszMarked);
         }
