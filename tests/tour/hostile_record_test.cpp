@@ -449,8 +449,9 @@ size_t Count(const std::string& page, const std::string& text)
 }
 
 // The page's size is bounded by what the records hold only when each record's texts stand on it
-// a bounded number of times: a platform once, however many columns are the record's.
-TEST_F(HostileRecord, EachRecordsPlatformStandsOnceOnThePageAndLongListsAreShortened)
+// a bounded number of times: a platform once, however many columns are the record's, and a
+// box's text once, however long.
+TEST_F(HostileRecord, EachRecordsTextsStandOnceOnThePageAndLongListsAreShortened)
 {
     std::vector<std::wstring> folders = {g_tourPaths.reference};
     std::vector<std::string> platforms;
@@ -459,6 +460,8 @@ TEST_F(HostileRecord, EachRecordsPlatformStandsOnceOnThePageAndLongListsAreShort
         platforms.push_back(HtmlEscape(platform));
         folders.push_back(RecordFolderWith(Widen(pszLetter), With([&platform](json& r) {
                                                r["platform"]["windows"] = platform;
+                                               r["configurations"][0]["steps"][1]["boxes"] = {
+                                                   {{"icon", "information"}, {"text", platform + " in a box"}}};
                                                // 40 fields of its own differ from the reference's, in two configurations.
                                                for (size_t i = 0; i < 2; ++i) {
                                                    json& environment = r["configurations"][i]["environment"];
@@ -471,10 +474,14 @@ TEST_F(HostileRecord, EachRecordsPlatformStandsOnceOnThePageAndLongListsAreShort
     const std::wstring out = m_folder.File(L"out-texts");
     for (size_t cRecords : {2, 3}) {
         SCOPED_TRACE(std::to_string(cRecords) + " records");
-        EXPECT_EQ(RunComparison(std::vector<std::wstring>(folders.begin(), folders.begin() + cRecords), out), 0);
+        EXPECT_EQ(RunComparison(std::vector<std::wstring>(folders.begin(), folders.begin() + cRecords), out), 1);
         const std::string page = ReadText(out + L"\\compare.html");
-        for (size_t i = 0; i + 1 < cRecords; ++i)
-            EXPECT_EQ(Count(page, platforms[i]), 1u);
+        // The platform in the header; a long box text in the step's figure, cut short in its cell.
+        for (size_t i = 0; i + 1 < cRecords; ++i) {
+            const size_t cInBox = Count(page, platforms[i] + " in a box");
+            EXPECT_EQ(cInBox, 1u);
+            EXPECT_EQ(Count(page, platforms[i]) - cInBox, 1u);
+        }
         // The environment note names the first fields that differ and counts the others.
         
         EXPECT_EQ(Count(page, "own-00, own-01, own-02, own-03, own-04, own-05, own-06, own-07 and 32 more differ"), cRecords - 1);
