@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cwctype>
 
 #include "tour/pages/compare_sections.h"
@@ -60,7 +61,11 @@ void CCompareOutputs::AddNamedRecord(const std::wstring& fileOrFolder)
 {
     const DWORD dwAttributes = GetFileAttributesW(fileOrFolder.c_str());
     const bool fFolder = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    const std::wstring path = fFolder ? fileOrFolder + L"\\record.json" : fileOrFolder;
+    AddInput(fFolder ? fileOrFolder + L"\\record.json" : fileOrFolder);
+}
+
+void CCompareOutputs::AddInput(const std::wstring& path)
+{
     FileKey key;
     if (!KeyOf(path, &key))
         return;
@@ -84,8 +89,9 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
                 if (picture.is_null())
                     continue;
                 const std::string file = picture.at("file").get<std::string>();
-                if (pictures.insert(PicturePath(records[i].folder, file)).second)
-                    AddNamedRecord(PicturePath(records[i].folder, file));
+                const std::wstring path = PicturePath(records[i].folder, file);
+                if (pictures.insert(path).second)
+                    AddInput(path);
                 m_copies.insert(PicturePath(m_outFolder, "compare-pictures/" + side + "/" + file));
             }
         }

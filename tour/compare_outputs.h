@@ -32,6 +32,7 @@ public:
     void RemoveAll() const;
 
 private:
+    void AddInput(const std::wstring& path);
     bool IsInput(const std::wstring& path) const;
     std::vector<std::wstring> PageFiles() const;
 
