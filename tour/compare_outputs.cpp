@@ -6,22 +6,23 @@
 #include <cctype>
 #include <cwctype>
 
-#include "tour/pages/compare_sections.h"
+#include "tour/record/file_identity.h"
 #include "tour/record/record_read.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A file as the platform knows it: its final path (every link resolved) and its volume and
-// index (the same for every hard link); empty when there is no such file.
-struct FileKey {
+// A file as the platform knows it: its final path (every link resolved), in upper case, and
+// its key (the same for every hard link), where the file system gives one; false when there
+// is no such file.
+struct KnownFile {
     std::wstring finalPath;
-    unsigned long volume = 0;
-    unsigned long long index = 0;
+    FileKey key;
+    bool fKey = false;
 };
 
-bool KeyOf(const std::wstring& path, FileKey* pKey)
+bool Know(const std::wstring& path, KnownFile* pFile)
 {
     HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -35,12 +36,8 @@ bool KeyOf(const std::wstring& path, FileKey* pKey)
     }
     final.resize(cch < final.size() ? cch : 0);
     std::transform(final.begin(), final.end(), final.begin(), [](wchar_t ch) { return std::towupper(ch); });
-    pKey->finalPath = final;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (GetFileInformationByHandle(h, &info)) {
-        pKey->volume = info.dwVolumeSerialNumber;
-        pKey->index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    }
+    pFile->finalPath = final;
+    pFile->fKey = FileKeyOf(h, &pFile->key);
     CloseHandle(h);
     return true;
 }
@@ -66,13 +63,13 @@ void CCompareOutputs::AddNamedRecord(const std::wstring& fileOrFolder)
 
 void CCompareOutputs::AddInput(const std::wstring& path)
 {
-    FileKey key;
-    if (!KeyOf(path, &key))
+    KnownFile file;
+    if (!Know(path, &file))
         return;
-    if (!key.finalPath.empty())
-        m_inputPaths.insert(key.finalPath);
-    if (key.index != 0)
-        m_inputIds.insert({key.volume, key.index});
+    if (!file.finalPath.empty())
+        m_inputPaths.insert(file.finalPath);
+    if (file.fKey)
+        m_inputKeys.insert(file.key);
 }
 
 void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
@@ -100,11 +97,11 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
 
 bool CCompareOutputs::IsInput(const std::wstring& path) const
 {
-    FileKey key;
-    if (!KeyOf(path, &key))
+    KnownFile file;
+    if (!Know(path, &file))
         return false;
-    return (!key.finalPath.empty() && m_inputPaths.count(key.finalPath)) ||
-           (key.index != 0 && m_inputIds.count({key.volume, key.index}));
+    return (!file.finalPath.empty() && m_inputPaths.count(file.finalPath)) ||
+           (file.fKey && m_inputKeys.count(file.key));
 }
 
 std::vector<std::wstring> CCompareOutputs::PageFiles() const

@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tour/compare/compare.h"
+#include "tour/record/file_identity.h"
 
 class CCompareOutputs {
 public:
@@ -37,8 +37,8 @@ private:
     std::vector<std::wstring> PageFiles() const;
 
     std::wstring m_outFolder;
-    std::set<std::wstring> m_inputPaths;                          // final paths, upper case
-    std::set<std::pair<unsigned long, unsigned long long>> m_inputIds;  // volume, file index
-    std::set<std::wstring> m_copies;                              // where each picture's copy goes
-    std::map<std::wstring, unsigned long long> m_copiesBefore;    // those there before: last written
+    std::set<std::wstring> m_inputPaths;                        // final paths, upper case
+    std::set<FileKey> m_inputKeys;                              // the same files by volume and index
+    std::set<std::wstring> m_copies;                            // where each picture's copy goes
+    std::map<std::wstring, unsigned long long> m_copiesBefore;  // those there before: last written
 };
