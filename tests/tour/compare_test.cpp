@@ -427,8 +427,12 @@ TEST_F(CompareTest, ManyRecordsAreEachComparedWithTheFirst)
     EXPECT_NE(html.find("<td class=\"differs\">other"), std::string::npos);
     EXPECT_NE(html.find("<b>C</b>: Pictures differ: 1 pixel."), std::string::npos);
     EXPECT_NE(html.find("src=\"compare-pictures/c/pictures/one-step-2.png\""), std::string::npos);
-    EXPECT_NE(html.find("title=\"Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982\">A</th>"),
-              std::string::npos);
+    // Columns are titled by letter; each record's platform stands once, in the header.
+    EXPECT_NE(html.find("<th class=\"record\">A</th>"), std::string::npos);
+    const std::string platform = "Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982";
+    const size_t iPlatform = html.find(platform);
+    EXPECT_NE(iPlatform, std::string::npos);
+    EXPECT_LT(iPlatform, html.find("<table class=\"matrix\">"));
 }
 
 }  // namespace

@@ -76,10 +76,10 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
         html += "<th class=\"config\" colspan=\"" + std::to_string(records.size()) + "\">" +
                 HtmlEscape(configuration.second) + "</th>";
     html += "</tr><tr>";
+    // Each column is titled by its record's letter alone: the records' platforms stand once, above.
     for (size_t i = 0; i < configurations.size(); ++i) {
         for (size_t iRecord = 0; iRecord < records.size(); ++iRecord)
-            html += "<th class=\"record\" title=\"" + HtmlEscape(PlatformName(*records[iRecord].pRecord)) + "\">" +
-                    RecordLetter(iRecord) + "</th>";
+            html += "<th class=\"record\">" + RecordLetter(iRecord) + "</th>";
     }
     html += "</tr></thead><tbody>\n";
 

@@ -201,7 +201,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
                 // With many records, a cell as the baseline's says so, and long paths stand once.
                 const json* pBaseline = ConfigurationOf(*records[0].pRecord, configuration.first);
                 if (records.size() > 2 && iRecord > 0 && pBaseline && text == CellText(row, *pBaseline)) {
-                    html += "<td class=\"same\" title=\"" + HtmlEscape(text) + "\">= A</td>";
+                    html += "<td class=\"same\">= A</td>";
                     continue;
                 }
                 html += std::string("<td") + pszClass + ">" + HtmlEscape(text) + "</td>";

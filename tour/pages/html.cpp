@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include "common/test_files.h"
 #include "tour/record/answer.h"
 
 namespace {
@@ -43,6 +43,36 @@ td.same{color:#888}
 .wide{overflow-x:auto}
 h1,h2,p,li,figcaption{overflow-wrap:anywhere}
 )css";
+
+// Written from the text itself: a page may be a few hundred MB, not to be copied first.
+bool WriteWholeText(const std::wstring& path, const std::string& text)
+{
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    bool fOk = true;
+    for (size_t ib = 0; fOk && ib < text.size();) {
+        const DWORD cb = static_cast<DWORD>(std::min<size_t>(text.size() - ib, 1u << 24));
+        DWORD cbWritten = 0;
+        fOk = WriteFile(hFile, text.data() + ib, cb, &cbWritten, nullptr) && cbWritten == cb;
+        ib += cb;
+    }
+    return CloseHandle(hFile) && fOk;
+}
+
+// A cell holds a few words: a longer text is cut short there, and stands whole in the step's
+// figure, so that a record's long texts do not stand twice on a page.
+constexpr size_t c_cbCellTextMax = 120;
+
+std::string CellTextHtml(const std::string& text)
+{
+    if (text.size() <= c_cbCellTextMax)
+        return HtmlEscape(text);
+    size_t cb = c_cbCellTextMax;
+    while (cb > 0 && (static_cast<unsigned char>(text[cb]) & 0xC0) == 0x80)
+        --cb;  // not inside a UTF-8 sequence
+    return HtmlEscape(text.substr(0, cb)) + "&hellip;";
+}
 
 }  // namespace
 
@@ -126,10 +156,10 @@ std::string AnswerCellHtml(const nlohmann::json& step)
             std::snprintf(szColour, sizeof(szColour), "#%06lX", static_cast<unsigned long>(answers[i].rgb));
             html += std::string("<span class=\"swatch\" style=\"background:") + szColour + "\"></span>";
         }
-        html += HtmlEscape(answers[i].words);
+        html += CellTextHtml(answers[i].words);
     }
     if (step.at("problem").is_string())
-        html += "<br><span class=\"problem\">not driven: " + HtmlEscape(step["problem"].get<std::string>()) +
+        html += "<br><span class=\"problem\">not driven: " + CellTextHtml(step["problem"].get<std::string>()) +
                 "</span>";
     return html;
 }
@@ -170,8 +200,7 @@ bool WritePageFile(const std::wstring& path, const std::string& html, std::wstri
 {
     // Through a partial file, so that a page is either the old one or the whole new one.
     const std::wstring partial = path + L".partial";
-    if (WriteFileBytes(partial, std::vector<BYTE>(html.begin(), html.end())) &&
-        MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (WriteWholeText(partial, html) && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     DeleteFileW(partial.c_str());
     *pError = L"cannot write " + path;
