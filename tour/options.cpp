@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "tour/record/same_name.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace tour {
 

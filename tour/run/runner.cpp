@@ -16,7 +16,7 @@
 #include "tour/run/program_session.h"
 #include "tour/run/step_actions.h"
 #include "tour/run/steps.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace tour {
 
