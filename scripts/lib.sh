@@ -69,10 +69,16 @@ start_wineserver() {
     record_helper prefix "$1"
 }
 
-# warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver).
+# warm_wineserver PREFIX: starts Wine's own background processes (see keep_wineserver). It takes
+# a few seconds, but once hung for five minutes: past WARM_UP_SECONDS (60) it is ended, and the
+# slot goes on without it, its first program starting those processes as it would unwarmed.
 warm_wineserver() {
+    local status=0
     session_pin
-    WINEPREFIX="$1" "${SESSION_PIN[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX="$1" timeout -k 5 "${WARM_UP_SECONDS:-60}" "${SESSION_PIN[@]}" wine cmd /c exit \
+        </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] ||
+        echo "warm_wineserver: the warm-up of $1 did not end within ${WARM_UP_SECONDS:-60} s; going on without it" >&2
 }
 
 # hold_desktop PREFIX: keeps the desktop of the server's display open until the server ends.

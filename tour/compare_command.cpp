@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include "common/text.h"
 #include "tour/compare/compare.h"
 #include "tour/compare/pixel_budget.h"
 #include "tour/compare_output.h"
+#include "tour/compare_outputs.h"
+#include "tour/pages/compare_sections.h"
 #include "tour/pages/html.h"
 #include "tour/pages/junit_compare.h"
 #include "tour/pages/junit_file.h"
@@ -45,11 +48,28 @@ std::string StepName(const StepComparison& step)
     return step.configKey + " / " + step.stepKey + " (" + step.stepTitle + ")";
 }
 
+// A record may hold thousands of steps that differ, with names of thousands of bytes: the
+// console shows the first of them, each cut short, and how many more there are.
+constexpr size_t c_cLinesListed = 40;
+constexpr size_t c_cchLineShown = 200;
+
+std::string Shortened(const std::string& line)
+{
+    if (line.size() <= c_cchLineShown)
+        return line;
+    size_t cch = c_cchLineShown;
+    while (cch > 0 && (static_cast<unsigned char>(line[cch]) & 0xC0) == 0x80)
+        --cch;  // not inside a UTF-8 sequence
+    return line.substr(0, cch) + "...";
+}
+
 void PrintList(const std::string& indent, const std::string& heading, const std::vector<std::string>& lines)
 {
     PrintLine(indent + heading + (lines.empty() ? ": none" : ":"));
-    for (const std::string& line : lines)
-        PrintLine(indent + "  " + line);
+    for (size_t i = 0; i < lines.size() && i < c_cLinesListed; ++i)
+        PrintLine(indent + "  " + Shortened(lines[i]));
+    if (lines.size() > c_cLinesListed)
+        PrintLine(indent + "  and " + std::to_string(lines.size() - c_cLinesListed) + " more");
 }
 
 // The lists of what differs between the baseline (nameA) and another record (nameB).
@@ -97,43 +117,57 @@ std::string OutcomeText(int nOutcome, const CompareOptions& options)
     }
 }
 
-// A comparison that ends with 2 leaves no page or JUnit file of an earlier one claiming a result.
-int Unusable(const std::wstring& error, const std::wstring& outFolder, const CompareCommandOptions& options,
-             const std::vector<std::wstring>& inputs)
+// A comparison that ends with 2 leaves no page of an earlier one claiming a result, and none of
+// the copies it made itself.
+int Unusable(const std::wstring& error, const CCompareOutputs& outputs)
 {
     PrintLine(stderr, L"tarnwell-tour: " + error);
-    for (const wchar_t* pszFile : {L"\\compare.html", L"\\compare.html.partial"})
-        DeleteFileW((outFolder + pszFile).c_str());
-    if (!options.junitPath.empty())
-        RemoveTourJUnitFile(options.junitPath, inputs);
+    outputs.RemoveAll();
     return c_nUnusable;
 }
 
-// The records' files, as given and as found: none of them is ever removed as a JUnit file.
-std::vector<std::wstring> InputsOf(const std::vector<std::wstring>& args)
+// Nor a JUnit file of an earlier one, when the tour wrote it and it is none of the records.
+int UnusableWithJUnit(const std::wstring& error, const CCompareOutputs& outputs,
+                      const std::vector<std::wstring>& args, const CompareCommandOptions& options)
 {
-    std::vector<std::wstring> inputs = args;
-    for (const std::wstring& arg : args)
-        inputs.push_back(arg + L"\\record.json");
-    return inputs;
+    if (!options.junitPath.empty()) {
+        std::vector<std::wstring> inputs = args;
+        for (const std::wstring& arg : args)
+            inputs.push_back(arg + L"\\record.json");
+        RemoveTourJUnitFile(options.junitPath, inputs);
+    }
+    return Unusable(error, outputs);
 }
 
 }  // namespace
 
+void RemoveEarlierComparePage(const std::vector<std::wstring>& args, const std::wstring& outFolder)
+{
+    CCompareOutputs outputs(outFolder);
+    for (const std::wstring& arg : args)
+        outputs.AddNamedRecord(arg);
+    outputs.RemovePage();
+}
+
 int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,
                   const CompareCommandOptions& options)
 {
-    const std::vector<std::wstring> inputs = InputsOf(args);
-    const auto unusable = [&](const std::wstring& error) { return Unusable(error, outFolder, options, inputs); };
+    CCompareOutputs outputs(outFolder);
+    const auto unusable = [&args, &options](const std::wstring& error, const CCompareOutputs& outputsMade) {
+        return UnusableWithJUnit(error, outputsMade, args, options);
+    };
+    for (const std::wstring& arg : args)
+        outputs.AddNamedRecord(arg);
     if (args.size() < 2 || args.size() > tour::c_cCompareRecordsMax)
-        return unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) + L" records, not " +
-                        std::to_wstring(args.size()));
+        return unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) +
+                            L" records, not " + std::to_wstring(args.size()),
+                        outputs);
     std::vector<json> loaded(args.size());
     std::vector<ComparedRecord> records;
     for (size_t i = 0; i < args.size(); ++i) {
         std::wstring path, error;
         if (!LoadRecord(args[i], &loaded[i], &path, &error))
-            return unusable(error);
+            return unusable(error, outputs);
         records.push_back({&loaded[i], path, RecordFolder(path)});
     }
     std::vector<const json*> pointers;
@@ -141,22 +175,29 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
         pointers.push_back(&record);
     std::wstring togetherError;
     if (!RecordsFitTogether(pointers, &togetherError))
-        return unusable(togetherError);
+        return unusable(togetherError, outputs);
+    outputs.AddRecords(records);
+    const std::wstring onInput = outputs.OutputOnInput();
+    if (!onInput.empty())
+        return unusable(onInput, outputs);
+    outputs.NoteCopiesBefore();
     std::vector<Comparison> comparisons;
     try {
         comparisons = CompareWithBaseline(records, options.compare);
+        std::wstring error;
+        if (!WriteComparePage(records, comparisons, outFolder, &error))
+            return unusable(error, outputs);
+        if (!options.junitPath.empty() &&
+            !WriteJUnitFile(options.junitPath, ComparisonJUnit(records, comparisons, options.compare), &error))
+            return unusable(error, outputs);
     } catch (const std::bad_alloc&) {
         // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
-        return unusable(L"not enough memory to compare the records");
+        return unusable(L"not enough memory to compare the records", outputs);
     } catch (const PixelBudgetExceeded& e) {
-        return unusable(Widen(e.what()));
+        return unusable(Widen(e.what()), outputs);
+    } catch (const std::exception& e) {
+        return unusable(Widen(e.what()), outputs);
     }
-    std::wstring error;
-    if (!WriteComparePage(records, comparisons, outFolder, &error))
-        return unusable(error);
-    if (!options.junitPath.empty() &&
-        !WriteJUnitFile(options.junitPath, ComparisonJUnit(records, comparisons, options.compare), &error))
-        return unusable(error);
 
     for (size_t i = 0; i < records.size(); ++i)
         PrintLine(stdout, Widen(RecordLetter(i) + ": ") + records[i].path);

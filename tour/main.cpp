@@ -14,6 +14,7 @@
 #include "tour/record/folder_tree.h"
 #include "tour/options.h"
 #include "tour/pages/page.h"
+#include "tour/run/program_file.h"
 #include "tour/run/runner.h"
 
 namespace {
@@ -46,8 +47,9 @@ std::wstring FullPath(const std::wstring& path)
 int Tour(const tour::TourOptions& options, const std::wstring& outFolder, std::wstring* pPage)
 {
     const std::wstring exe = FullPath(options.exe.empty() ? FolderOfThisProgram() + L"\\tarnwell.exe" : options.exe);
-    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::fprintf(stderr, "tarnwell-tour: no program at %s (name it with /exe:<path>)\n", Narrow(exe).c_str());
+    const std::wstring whyNot = tour::WhyNoProgram(exe);
+    if (!whyNot.empty()) {
+        std::fprintf(stderr, "tarnwell-tour: %s (name the program with /exe:<path>)\n", Narrow(whyNot).c_str());
         if (!options.junitPath.empty())
             RemoveTourJUnitFile(options.junitPath, {exe});
         return c_nBadUsage;
@@ -118,6 +120,11 @@ int wmain(int argc, wchar_t** argv)
     if (!tour::ParseOptions(args, &options, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", Narrow(error).c_str(), Narrow(tour::HelpText()).c_str());
         std::fflush(stderr);
+        // Bad usage of /compare is an exit 2 as any other: no earlier page is left to claim a result.
+        std::vector<std::wstring> records;
+        std::wstring outFolder = FolderOfThisProgram() + L"\\tour";
+        if (tour::AsksForComparison(args, &records, &outFolder))
+            RemoveEarlierComparePage(records, FullPath(outFolder));
         return Finish(options, fWaitAtEnd, c_nBadUsage, std::wstring());
     }
     if (options.fHelp) {

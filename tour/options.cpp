@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "tour/record/same_name.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace tour {
 
@@ -154,6 +154,25 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
     }
     *pOptions = options;
     return true;
+}
+
+bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::wstring>* pRecords,
+                       std::wstring* pOutFolder)
+{
+    bool fCompare = false;
+    for (const std::wstring& arg : args) {
+        const size_t colon = arg.find(L':');
+        if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-') || colon == std::wstring::npos)
+            continue;
+        const std::wstring name = arg.substr(1, colon - 1);
+        if (SameNameIgnoringCase(name, L"out") && colon + 1 < arg.size()) {
+            *pOutFolder = arg.substr(colon + 1);
+        } else if (SameNameIgnoringCase(name, L"compare")) {
+            fCompare = true;
+            *pRecords = SplitRecords(arg.substr(colon + 1));
+        }
+    }
+    return fCompare;
 }
 
 }  // namespace tour

@@ -51,6 +51,35 @@ TEST(DriverPaths, UnixPathsMapToDriveZ)
     EXPECT_EQ(L"C:\\windows\\x.bmp", WindowsPathFromUnix(L"C:\\windows\\x.bmp"));
 }
 
+// A program with no process, never started, not started or ended by Kill(), has ended: the
+// waits stop at once instead of sitting out their time.
+TEST(DriverProcess, WithoutAProcessTheProgramHasEnded)
+{
+    const struct {
+        const char* pszName;
+        bool fStart;
+        bool fKill;
+        std::wstring exe;
+    } cases[] = {
+        {"never started", false, false, L""},
+        {"a start that failed", true, false, ProgramPath() + L".missing"},
+        {"killed", true, true, ProgramPath()},
+    };
+    for (const auto& c : cases) {
+        Program program;
+        std::string error;
+        if (c.fStart) {
+            EXPECT_EQ(program.Start(c.exe, {}, &error), c.fKill) << c.pszName << ": " << error;
+        }
+        if (c.fKill) {
+            EXPECT_FALSE(program.HasExited()) << c.pszName << " before Kill()";
+            program.Kill();
+        }
+        EXPECT_EQ(program.ProcessHandle(), nullptr) << c.pszName;
+        EXPECT_TRUE(program.HasExited()) << c.pszName;
+    }
+}
+
 // Two programs side by side: each one's lists hold its own windows only, by the exact class name.
 TEST(DriverWindows, ListEachProgramsOwnWindowsOfTheClassAsked)
 {

@@ -11,8 +11,9 @@ scripts=$1
 stamp=$(. "$scripts/lib.sh" && echo "$prefix_stamp")
 
 checkout=$work/checkout
-mkdir -p "$checkout/scripts" "$checkout/build/preset"
+mkdir -p "$checkout/scripts" "$checkout/build/preset" "$checkout/docs/release"
 cp "$scripts/prepare-prefix" "$scripts/lib.sh" "$scripts/wine-env" "$scripts/wine-fonts.conf" "$checkout/scripts/"
+cp "$scripts/../docs/release/windowsshell.manifest" "$checkout/docs/release/"
 template=$checkout/build/wineprefix-template
 prefix=$checkout/build/preset/wineprefix
 
@@ -66,4 +67,23 @@ touch "$older/.tarnwell-prefix-v1" "$older/drive_c/users/left-over"
 [ -f "$older/$stamp" ] || fail "the remade prefix is not stamped as made"
 [ "$(cat "$older/system.reg" 2>/dev/null)" = registry ] || fail "the remade prefix is not a copy of the template"
 
-finish "prepare-prefix: callers side by side wait for the template and copy it; an older prefix is made again"
+# A template another Wine booted is made again. The boot is only seen, not done: a wine before
+# the real one on PATH logs what it is asked, save its version, which the real one gives.
+real_wine=$(command -v wine)
+mkdir -p "$work/bin"
+cat >"$work/bin/wine" <<EOF
+#!/bin/sh
+[ "\$1" = --version ] && exec "$real_wine" --version
+echo "wine \$*" >>"$work/boot.log"
+EOF
+printf '#!/bin/sh\n' >"$work/bin/wineserver"
+chmod +x "$work/bin/wine" "$work/bin/wineserver"
+echo "wine-0.0 (another)" >"$template/$stamp"
+PATH=$work/bin:$PATH "$checkout/scripts/prepare-prefix" "$template" >"$work/other.log" 2>&1 ||
+    fail "a template of another Wine: $(cat "$work/other.log")"
+[ -e "$template/system.reg" ] && fail "a template of another Wine was kept, not made again"
+grep -q "^wine wineboot" "$work/boot.log" 2>/dev/null || fail "a template of another Wine was not booted again"
+[ "$(cat "$template/$stamp" 2>/dev/null)" = "$("$real_wine" --version)" ] ||
+    fail "the remade template is not stamped with this Wine's version"
+
+finish "prepare-prefix: callers side by side wait for the template and copy it; an older prefix and a template of another Wine are made again"

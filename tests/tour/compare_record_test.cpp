@@ -13,6 +13,7 @@
 #include "driver/driver.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
+#include "tour/record/folder_tree.h"
 #include "tour/record/png.h"
 #include "tour/record/record_format.h"
 #include "tour/record/record_read.h"
@@ -339,6 +340,54 @@ TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWri
         EXPECT_EQ(result.out, "") << Narrow(c.pszName);
         EXPECT_FALSE(Exists(out)) << Narrow(c.pszName);
     }
+}
+
+// Every exit 2 of /compare whose out folder is known leaves no earlier page there, bad usage
+// too, unless that page is a record named.
+TEST_F(RecordComparison, BadUsageOfCompareRemovesTheEarlierPage)
+{
+    TestFolder folder;
+    const std::wstring out = folder.File(L"out");
+    const std::wstring page = out + L"\\compare.html";
+    const std::wstring& record = g_tourPaths.record;
+    std::wstring seventeen = record;
+    for (int i = 1; i < 17; ++i)
+        seventeen += L"," + record;
+    const struct {
+        const char* pszName;
+        std::vector<std::wstring> args;
+        bool fPageIsARecord;
+    } cases[] = {
+        {"one record", {L"/compare:" + record, L"/out:" + out}, false},
+        {"17 records", {L"/compare:" + seventeen, L"/out:" + out}, false},
+        {"an empty name", {L"/compare:" + record + L",," + record, L"/out:" + out}, false},
+        {"an unknown option after", {L"/compare:" + record + L"," + record, L"/out:" + out, L"/colour:red"}, false},
+        {"an unknown option before", {L"/colour:red", L"/out:" + out, L"/compare:" + record + L"," + record}, false},
+        {"the earlier page named as a record", {L"/compare:" + page, L"/out:" + out}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(tour::MakeFolderTree(out));
+        const std::string earlier = c.fPageIsARecord ? ReadText(record + L"\\record.json") : "an earlier page";
+        ASSERT_TRUE(WriteFileBytes(page, std::vector<BYTE>(earlier.begin(), earlier.end())));
+        const TourResult result = RunTour(c.args);
+        EXPECT_EQ(result.dwExitCode, 2u) << result.err;
+        EXPECT_NE(result.err.find("tarnwell-tour: "), std::string::npos) << result.err;
+        EXPECT_EQ(Exists(page), c.fPageIsARecord);
+        if (c.fPageIsARecord) {
+            EXPECT_EQ(ReadText(page), earlier);
+        }
+    }
+}
+
+TEST_F(RecordComparison, AProgramThatIsAFolderIsBadUsage)
+{
+    TestFolder folder;
+    const std::wstring out = folder.File(L"out");
+    const TourResult result = RunTour({L"/exe:" + folder.Path(), L"/out:" + out});
+    EXPECT_EQ(result.dwExitCode, 2u) << result.out << result.err;
+    EXPECT_NE(result.err.find(Narrow(folder.Path()) + " is a folder, not a program"), std::string::npos) << result.err;
+    EXPECT_FALSE(Exists(out));
 }
 
 }  // namespace

@@ -362,6 +362,24 @@ TEST_F(CompareTest, ThePageShowsEachConfigurationsComctl32ProblemAndEnvironment)
         EXPECT_NE(html.find(pszShown), std::string::npos) << pszShown;
 }
 
+// "= A" spares the many-record page long repeated values; with two records B's stand beside A's.
+TEST_F(CompareTest, TheTwoRecordPageGivesBsValuesWhereTheyAreAs)
+{
+    GiveEnvironments(&m_a);
+    GiveEnvironments(&m_b);
+    m_b["configurations"][0]["environment"]["dpiX"] = 120;
+    ASSERT_TRUE(SaveRecord(m_a, FolderA()));
+    ASSERT_TRUE(SaveRecord(m_b, FolderB()));
+    EXPECT_EQ(RunComparison({FolderA(), FolderB()}, OutFolder()), 0);
+    const std::string html = ReadText(OutFolder() + L"\\compare.html");
+    for (const char* pszShown : {"<tr><th>COMCTL32 version</th><td>6.0.2600.2982</td><td>6.0.2600.2982</td>"
+                                 "<td>6.0.2600.2982</td><td>6.0.2600.2982</td></tr>",
+                                 "<td>96</td><td class=\"envdiffers\">120</td><td>96</td><td>96</td></tr>",
+                                 "<td>1280 x 1024</td><td>1280 x 1024</td><td>1280 x 1024</td><td>1280 x 1024</td>"})
+        EXPECT_NE(html.find(pszShown), std::string::npos) << pszShown;
+    EXPECT_EQ(html.find("= A"), std::string::npos);
+}
+
 // Records 1..n: copies of A, each changed as its row says; the first is the baseline.
 TEST_F(CompareTest, ManyRecordsAreEachComparedWithTheFirst)
 {
@@ -419,8 +437,12 @@ TEST_F(CompareTest, ManyRecordsAreEachComparedWithTheFirst)
     EXPECT_NE(html.find("<b>C</b>: Pictures differ: 1 pixel, all counted as background"), std::string::npos);
     EXPECT_NE(html.find("src=\"compare-pictures/difference/c-1.png\""), std::string::npos);
     EXPECT_NE(html.find("src=\"compare-pictures/c/pictures/one-step-2.png\""), std::string::npos);
-    EXPECT_NE(html.find("title=\"Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982\">A</th>"),
-              std::string::npos);
+    // Columns are titled by letter; each record's platform stands once, in the header.
+    EXPECT_NE(html.find("<th class=\"record\">A</th>"), std::string::npos);
+    const std::string platform = "Windows 6.1.7601, Wine 8.0, architecture unknown, COMCTL32 6.0.2600.2982";
+    const size_t iPlatform = html.find(platform);
+    EXPECT_NE(iPlatform, std::string::npos);
+    EXPECT_LT(iPlatform, html.find("<table class=\"matrix\">"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tour/compare_command.h"
 #include "tour/compare_output.h"
 #include "tour/pages/html.h"
+#include "tour/record/folder_tree.h"
 #include "tour/record/png.h"
 #include "tour/record/record_limits.h"
 #include "tour/record/record_read.h"
@@ -58,20 +59,26 @@ protected:
         const std::wstring folder = m_folder.File(name);
         CreateDirectoryW(folder.c_str(), nullptr);
         if (fPictures) {
-            CreateDirectoryW((folder + L"\\pictures").c_str(), nullptr);
-            std::set<std::string> files;
-            for (const json& configuration : m_reference["configurations"]) {
-                for (const json& step : configuration["steps"]) {
-                    if (step["picture"].is_object())
-                        files.insert(step["picture"]["file"].get<std::string>());
-                }
-            }
-            for (const std::string& file : files)
-                EXPECT_TRUE(CopyFileW(PicturePath(g_tourPaths.reference, file).c_str(),
-                                      PicturePath(folder, file).c_str(), FALSE));
+            EXPECT_TRUE(CopyRecordPictures(folder));
         }
         EXPECT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(text)));
         return folder;
+    }
+    bool CopyRecordPictures(const std::wstring& folder) const
+    {
+        CreateDirectoryW((folder + L"\\pictures").c_str(), nullptr);
+        std::set<std::string> files;
+        for (const json& configuration : m_reference["configurations"]) {
+            for (const json& step : configuration["steps"]) {
+                if (step["picture"].is_object())
+                    files.insert(step["picture"]["file"].get<std::string>());
+            }
+        }
+        for (const std::string& file : files) {
+            if (!CopyFileW(PicturePath(g_tourPaths.reference, file).c_str(), PicturePath(folder, file).c_str(), FALSE))
+                return false;
+        }
+        return true;
     }
 
     json m_reference;
@@ -79,6 +86,14 @@ protected:
 };
 
 json& FirstStep(json& record) { return record["configurations"][0]["steps"][0]; }
+
+// Fields of the record's own beside the known ones, up to c in all, in configuration i.
+void AddEnvironmentFields(json* pRecord, size_t iConfiguration, size_t c, const std::string& value)
+{
+    json& environment = (*pRecord)["configurations"][iConfiguration]["environment"];
+    for (size_t i = 0; environment.size() < c; ++i)
+        environment["field-" + std::to_string(i)] = value;
+}
 
 std::string Nested(int cLevels) { return std::string(cLevels, '[') + std::string(cLevels, ']'); }
 
@@ -113,6 +128,7 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
             picture["regions"] = json(std::vector<json>(c, first));
         };
     };
+    const auto environmentFields = [](size_t c) { return [c](json& r) { AddEnvironmentFields(&r, 0, c, "x"); }; };
     const auto boxes = [](size_t c) {
         return [c](json& r) {
             FirstStep(r)["boxes"] = json::array();
@@ -187,6 +203,14 @@ TEST_F(HostileRecord, EachUnusableRecordEndsWithTwoNamingTheFileInAShortMessage)
         {"a changed part past the picture",
          With([](json& r) { r["configurations"][3]["steps"][2]["picture"]["changed"]["bottom"] = 723; }),
          "configurations[3].steps[2].picture.changed reaches past the picture's 952 x 722 pixels"},
+        {"a NUL byte after the record", m_reference.dump() + std::string(1, '\0'),
+         "not valid JSON (byte " + std::to_string(m_reference.dump().size()) + ")"},
+        {"a NUL byte and more after the record", m_reference.dump() + " " + std::string(1, '\0') + "{}",
+         "not valid JSON (byte " + std::to_string(m_reference.dump().size() + 1) + ")"},
+        {"an environment of one field too many", With(environmentFields(tour::c_cEnvironmentFieldsMax + 1)),
+         "configurations[0].environment has " + std::to_string(tour::c_cEnvironmentFieldsMax + 1) +
+             " fields; a record holds at most " + std::to_string(tour::c_cEnvironmentFieldsMax)},
+        {"an environment of 40,000 fields", With(environmentFields(40000)), "environment has 40000 fields"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -294,6 +318,241 @@ TEST_F(HostileRecord, RecordsThatTogetherPassTheComparisonsBoundsEndWithTwo)
         EXPECT_FALSE(RecordsFitTogether({&reference, &record}, &together));
         EXPECT_EQ(Narrow(together), c.why);
         EXPECT_TRUE(RecordsFitTogether({&record}, &together)) << Narrow(together);
+    }
+}
+
+// Records within every bound that a reader of another rule would refuse.
+TEST_F(HostileRecord, RecordsWithinTheBoundsAreReadAndCompared)
+{
+    const auto environment = [](const char* pszField, json value) {
+        return [pszField, value](json& r) { r["configurations"][1]["environment"][pszField] = value; };
+    };
+    const struct {
+        const char* pszName;
+        std::string text;
+    } cases[] = {
+        // A whole number is one rule for every field: program.size takes these too.
+        {"a DPI of 2^63", With(environment("dpiX", json(9223372036854775808ULL)))},
+        {"a colour depth of 2^64 - 1", With(environment("colourDepth", json(18446744073709551615ULL)))},
+        {"a program of 2^63 bytes", With([](json& r) { r["program"]["size"] = 9223372036854775808ULL; })},
+        {"an environment of as many fields as it may hold",
+         With([](json& r) { AddEnvironmentFields(&r, 2, tour::c_cEnvironmentFieldsMax, "x"); })},
+        {"whitespace after the record", m_reference.dump() + " \r\n\t\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::wstring folder = RecordFolderWith(L"within", c.text, true);
+        json record;
+        std::wstring path, error;
+        EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error).substr(0, 300);
+        // Environments and programs are shown, not compared as answers.
+        const std::wstring out = m_folder.File(L"out-within");
+        EXPECT_EQ(RunComparison({g_tourPaths.reference, folder}, out), 0);
+        EXPECT_TRUE(Exists(out + L"\\compare.html"));
+    }
+}
+
+double SecondsOf(const std::function<void()>& run)
+{
+    LARGE_INTEGER frequency = {}, start = {}, end = {};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    run();
+    QueryPerformanceCounter(&end);
+    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Environments of many fields each of other values: once the time grew with the square of the
+// fields. Judged against the reference's comparison with itself in the same run (one folder of
+// pictures where these have two).
+TEST_F(HostileRecord, ManyEnvironmentFieldsTakeNoLongerThanAFewOfTheReferencesOwnComparison)
+{
+    const auto filled = [this](size_t cFields, const std::string& value) {
+        return With([cFields, &value](json& r) {
+            for (size_t i = 0; i < r["configurations"].size(); ++i)
+                AddEnvironmentFields(&r, i, cFields, value);
+        });
+    };
+    const std::wstring out = m_folder.File(L"out-time");
+    int nReference = -1;
+    const double reference = SecondsOf([&] { nReference = RunComparison({g_tourPaths.reference, g_tourPaths.reference}, out); });
+    ASSERT_EQ(nReference, 0);
+    const struct {
+        const char* pszName;
+        size_t cFields;
+        int nOutcome;
+    } cases[] = {
+        {"as many fields as an environment may hold", tour::c_cEnvironmentFieldsMax, 0},
+        {"10,000 fields", 10000, 2},
+        {"40,000 fields", 40000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::wstring a = RecordFolderWith(L"fields-a", filled(c.cFields, "a"), true);
+        const std::wstring b = RecordFolderWith(L"fields-b", filled(c.cFields, "b"), true);
+        int nOutcome = -1;
+        const double seconds = SecondsOf([&] { nOutcome = RunComparison({a, b}, out); });
+        EXPECT_EQ(nOutcome, c.nOutcome);
+        EXPECT_LT(seconds, 4 * reference) << seconds << " s against the reference's " << reference << " s";
+    }
+}
+
+// Every file under a folder, subfolders too, with what it holds.
+std::map<std::wstring, std::string> FilesUnder(const std::wstring& folder)
+{
+    std::map<std::wstring, std::string> files;
+    std::vector<std::wstring> folders = {folder};
+    while (!folders.empty()) {
+        const std::wstring current = folders.back();
+        folders.pop_back();
+        WIN32_FIND_DATAW found = {};
+        HANDLE hFind = FindFirstFileW((current + L"\\*").c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                folders.push_back(current + L"\\" + name);
+            else
+                files[current + L"\\" + name] = ReadText(current + L"\\" + name);
+        } while (FindNextFileW(hFind, &found));
+        FindClose(hFind);
+    }
+    return files;
+}
+
+// When a record file and each file of its pictures folder were last written.
+std::map<std::wstring, unsigned long long> WrittenOf(const std::wstring& record)
+{
+    std::map<std::wstring, unsigned long long> written;
+    const auto note = [&written](const std::wstring& path) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+            written[path] = (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime;
+    };
+    note(record);
+    for (const auto& file : FilesUnder(RecordFolder(record) + L"\\pictures"))
+        note(file.first);
+    return written;
+}
+
+// How often a text stands on a page.
+size_t Count(const std::string& page, const std::string& text)
+{
+    size_t c = 0;
+    for (size_t i = page.find(text); i != std::string::npos; i = page.find(text, i + text.size()))
+        ++c;
+    return c;
+}
+
+// The page's size is bounded by what the records hold only when each record's texts stand on it
+// a bounded number of times: a platform once, however many columns are the record's, and a
+// box's text once, however long.
+TEST_F(HostileRecord, EachRecordsTextsStandOnceOnThePageAndLongListsAreShortened)
+{
+    std::vector<std::wstring> folders = {g_tourPaths.reference};
+    std::vector<std::string> platforms;
+    for (const char* pszLetter : {"B", "C"}) {
+        const std::string platform = std::string("platform-of-") + pszLetter + "-" + std::string(2000, '<');
+        platforms.push_back(HtmlEscape(platform));
+        folders.push_back(RecordFolderWith(Widen(pszLetter), With([&platform](json& r) {
+                                               r["platform"]["windows"] = platform;
+                                               r["configurations"][0]["steps"][1]["boxes"] = {
+                                                   {{"icon", "information"}, {"text", platform + " in a box"}}};
+                                               // 40 fields of its own differ from the reference's, in two configurations.
+                                               for (size_t i = 0; i < 2; ++i) {
+                                                   json& environment = r["configurations"][i]["environment"];
+                                                   for (size_t j = 0; j < 20; ++j)
+                                                       environment[(i * 20 + j < 10 ? "own-0" : "own-") + std::to_string(i * 20 + j)] = true;
+                                               }
+                                           }),
+                                           true));
+    }
+    const std::wstring out = m_folder.File(L"out-texts");
+    for (size_t cRecords : {2, 3}) {
+        SCOPED_TRACE(std::to_string(cRecords) + " records");
+        EXPECT_EQ(RunComparison(std::vector<std::wstring>(folders.begin(), folders.begin() + cRecords), out), 1);
+        const std::string page = ReadText(out + L"\\compare.html");
+        // The platform in the header; a long box text in the step's figure, cut short in its cell.
+        for (size_t i = 0; i + 1 < cRecords; ++i) {
+            const size_t cInBox = Count(page, platforms[i] + " in a box");
+            EXPECT_EQ(cInBox, 1u);
+            EXPECT_EQ(Count(page, platforms[i]) - cInBox, 1u);
+        }
+        // The environment note names the first fields that differ and counts the others.
+        
+        EXPECT_EQ(Count(page, "own-00, own-01, own-02, own-03, own-04, own-05, own-06, own-07 and 32 more differ"), cRecords - 1);
+        EXPECT_EQ(Count(page, "own-08"), 0u);
+    }
+}
+
+// The page's outputs (compare.html, its partial file, the copies of pictures) never land on a
+// record or picture compared, and a page that cannot be made leaves nothing of this run.
+TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
+{
+    // A record whose second step answers otherwise, so that its pictures are copied.
+    const std::string changed = With([](json& r) { r["configurations"][0]["steps"][1]["boxes"] = json::array(); });
+    const std::string pictureFile = m_reference["configurations"][0]["steps"][1]["picture"]["file"];
+    const auto writeRecord = [this, &changed](const std::wstring& folder, const std::wstring& name) {
+        EXPECT_TRUE(CopyRecordPictures(folder));
+        EXPECT_TRUE(WriteFileBytes(folder + L"\\" + name, Bytes(changed)));
+        return folder + L"\\" + name;
+    };
+    const std::wstring elsewhere = RecordFolderWith(L"changed", changed, true);
+    const struct {
+        const char* pszName;
+        // Makes the out folder as it is before the comparison; returns the second record to compare.
+        std::function<std::wstring(const std::wstring& out)> make;
+        int nOutcome;
+    } cases[] = {
+        {"a record named compare.html in the out folder",
+         [&](const std::wstring& out) { return writeRecord(out, L"compare.html"); }, 2},
+        {"a record named compare.html.partial in the out folder",
+         [&](const std::wstring& out) { return writeRecord(out, L"compare.html.partial"); }, 2},
+        {"a record where its pictures' copies would go",
+         [&](const std::wstring& out) {
+             const std::wstring folder = out + L"\\compare-pictures\\b";
+             tour::MakeFolderTree(folder);
+             return writeRecord(folder, L"record.json");
+         },
+         2},
+        {"a record beside the page", [&](const std::wstring& out) { return writeRecord(out, L"record.json"); }, 1},
+        {"a page that cannot be written once the copies are made",
+         [&](const std::wstring& out) {
+             CreateDirectoryW((out + L"\\compare.html.partial").c_str(), nullptr);
+             return elsewhere;
+         },
+         2},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.pszName);
+        const std::wstring out = m_folder.File(L"out-" + std::to_wstring(i));
+        ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+        const std::wstring record = c.make(out);
+        // An earlier page, unless a record stands in its place.
+        if (!Exists(out + L"\\compare.html")) {
+            ASSERT_TRUE(WriteFileBytes(out + L"\\compare.html", Bytes("an earlier page")));
+        }
+        const std::map<std::wstring, std::string> before = FilesUnder(out);
+        const std::map<std::wstring, unsigned long long> writtenBefore = WrittenOf(record);
+        EXPECT_EQ(RunComparison({g_tourPaths.reference, record}, out), c.nOutcome);
+        // No input is written or removed.
+        EXPECT_EQ(WrittenOf(record), writtenBefore);
+        if (c.nOutcome == 2) {
+            // Nothing of this run is left, and no page of an earlier one unless it is a record compared.
+            std::map<std::wstring, std::string> expected = before;
+            if (expected[out + L"\\compare.html"] == "an earlier page")
+                expected.erase(out + L"\\compare.html");
+            EXPECT_EQ(FilesUnder(out), expected);
+            EXPECT_FALSE(Exists(out + L"\\compare-pictures\\a"));
+        } else {
+            EXPECT_NE(ReadText(out + L"\\compare.html"), "an earlier page");
+            EXPECT_TRUE(Exists(PicturePath(out, "compare-pictures/b/" + pictureFile)));
+        }
     }
 }
 
@@ -515,13 +774,21 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
 }
 
 // What each picture file of the reference truly is: the claim its own steps make of it.
+// What a picture claims of its file: its size and hash (not where the control drew, nor what
+// changed since the step before, which differ from step to step for one file).
+json Claim(const json& picture)
+{
+    return {{"file", picture["file"]}, {"width", picture["width"]}, {"height", picture["height"]},
+            {"hash", picture["hash"]}};
+}
+
 std::map<std::string, json> TrueClaims(const json& record)
 {
     std::map<std::string, json> claims;
     for (const json& configuration : record["configurations"]) {
         for (const json& step : configuration["steps"]) {
             if (step["picture"].is_object())
-                claims[step["picture"]["file"].get<std::string>()] = step["picture"];
+                claims[step["picture"]["file"].get<std::string>()] = Claim(step["picture"]);
         }
     }
     return claims;
@@ -557,7 +824,13 @@ TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
          },
          why},
         {"a step's width and height swapped",
-         [](json& r) { std::swap(FirstStep(r)["picture"]["width"], FirstStep(r)["picture"]["height"]); },
+         [](json& r) {
+             json& picture = FirstStep(r)["picture"];
+             std::swap(picture["width"], picture["height"]);
+             // What lies inside the true size may lie past the swapped one, which the reader refuses.
+             picture["regions"] = nullptr;
+             picture["changed"] = nullptr;
+         },
          "picture of B is " + first["width"].dump() + " x " + first["height"].dump() + " pixels, not the record's " +
              first["height"].dump() + " x " + first["width"].dump()},
     };
@@ -574,7 +847,7 @@ TEST_F(HostileRecord, EachStepsPictureIsCheckedAgainstItsOwnClaim)
         for (const json& configuration : record["configurations"]) {
             for (const json& step : configuration["steps"]) {
                 const json& picture = step["picture"];
-                if (picture.is_object() && picture != truth.at(picture["file"].get<std::string>()))
+                if (picture.is_object() && Claim(picture) != truth.at(picture["file"].get<std::string>()))
                     expected.insert(configuration["key"].get<std::string>() + " / " + step["key"].get<std::string>());
             }
         }
@@ -631,7 +904,8 @@ TEST_F(HostileRecord, OneFileUnderManySpellingsIsDecodedOnce)
         for (json& configuration : r["configurations"]) {
             for (json& step : configuration["steps"]) {
                 if (step["picture"].is_object())
-                    step["picture"] = {{"file", Spelling(cSteps++)}, {"width", c_cxy}, {"height", c_cxy}, {"hash", hash}};
+                    step["picture"] = {{"file", Spelling(cSteps++)}, {"width", c_cxy}, {"height", c_cxy}, {"hash", hash},
+                                       {"regions", nullptr}, {"changed", nullptr}};
             }
         }
     });
@@ -675,7 +949,8 @@ TEST_F(HostileRecord, PicturesPastThePixelBudgetEndWithTwo)
         const std::string file = "pictures/large-" + std::to_string(i) + ".png";
         ASSERT_TRUE(WriteFileBytes(PicturePath(folder, file), PngHeaderOnly(tour::c_cxyPictureMax, tour::c_cxyPictureMax)));
         steps[i]["picture"] = {{"file", file}, {"width", tour::c_cxyPictureMax}, {"height", tour::c_cxyPictureMax},
-                               {"hash", steps[i]["picture"].value("hash", std::string("0"))}};
+                               {"hash", steps[i]["picture"].value("hash", std::string("0"))},
+                               {"regions", nullptr}, {"changed", nullptr}};
     }
     ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
     json loaded;

@@ -5,7 +5,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "tour/options.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace {
 

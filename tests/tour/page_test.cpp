@@ -92,6 +92,55 @@ TEST_F(PageTest, PictureMarksShowWhichPicturesAreTheSame)
     EXPECT_EQ(Count(rows[1], "odd"), 0u);
 }
 
+// The cells of a matrix row, each "<td...</td>".
+std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    for (size_t i = row.find("<td"); i != std::string::npos; i = row.find("<td", i + 1))
+        cells.push_back(row.substr(i, row.find("</td>", i) - i));
+    return cells;
+}
+
+// Four configurations, one step: each pattern gives the step's answers (or pictures) by letter,
+// a letter per configuration, and the cells that differ from most of the row. A tie goes to the
+// value the earlier configuration holds.
+TEST_F(PageTest, FourConfigurationsMarkTheCellsOutsideTheMajority)
+{
+    const struct {
+        const char* pszPattern;
+        const char* pszMarked;  // '*' for a marked cell
+    } patterns[] = {
+        {"AAAA", "...."}, {"AAAB", "...*"}, {"BAAA", "*..."}, {"AABB", "..**"}, {"ABBA", ".**."},
+        {"ABAB", ".*.*"}, {"BBAA", "..**"}, {"ABCC", "**.."}, {"ABCD", ".***"}, {"ABBC", "*..*"},
+    };
+    for (const bool fPictures : {false, true}) {
+        for (const auto& pattern : patterns) {
+            SCOPED_TRACE(std::string(fPictures ? "pictures " : "answers ") + pattern.pszPattern);
+            m_record = MakeRecord(4, 1);
+            for (int i = 0; i < 4; ++i) {
+                const std::string letter(1, pattern.pszPattern[i]);
+                if (fPictures)
+                    StepOf(m_record, i, 0)["picture"]["hash"] = std::string(64, "0123"[letter[0] - 'A']);
+                else
+                    StepOf(m_record, i, 0)["boxes"][0]["text"] = "Answer " + letter;
+            }
+            const std::vector<std::string> rows = MatrixRows(Write());
+            ASSERT_EQ(rows.size(), 1u);
+            const std::vector<std::string> cells = Cells(rows[0]);
+            ASSERT_EQ(cells.size(), 4u);
+            std::string marked;
+            for (const std::string& cell : cells) {
+                const bool fMarked = fPictures ? cell.find("class=\"pic odd\"") != std::string::npos
+                                               : cell.rfind("<td class=\"odd\"", 0) == 0;
+                marked += fMarked ? '*' : '.';
+                // Only the kind of cell changed is marked.
+                EXPECT_EQ(cell.find(fPictures ? "<td class=\"odd\"" : "pic odd"), std::string::npos) << cell;
+            }
+            EXPECT_EQ(marked, pattern.pszMarked);
+        }
+    }
+}
+
 TEST_F(PageTest, EachPictureLinksToItsFileAtFullSize)
 {
     StepOf(m_record, 0, 1)["picture"]["file"] = "pictures/a b#1.png";

@@ -22,7 +22,7 @@
 #include "tour/record/record_read.h"
 #include "tour/run/steps.h"
 #include "tour/suite.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace {
 

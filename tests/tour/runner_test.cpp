@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "text_file.h"
 #include "tour/pages/page.h"
+#include "tour/record/record_read.h"
 #include "tour/run/program_end.h"
 #include "tour/run/runner.h"
 #include "tour/run/steps.h"
@@ -54,6 +55,14 @@ public:
 private:
     LPCWSTR m_pszName;
 };
+
+// Whatever the tour writes, its own reader reads: /compare takes every record a tour can make.
+void ExpectReadable(const std::wstring& folder)
+{
+    json loaded;
+    std::wstring path, error;
+    EXPECT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);
+}
 
 TEST(ProgramEnding, TellsACrashFromAnExitCode)
 {
@@ -108,9 +117,11 @@ TEST(TourRunner, AProgramThatEndsAtOnceLeavesAStepByStepRecordOfProblems)
             EXPECT_TRUE(step["boxes"].empty()) << step["key"];
         }
     }
-    // The file holds what the run returned.
+    // The file holds what the run returned, and the tour's own comparison reads it.
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.File(L"record.json").c_str()));
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
+    ExpectReadable(out.Path());
+    ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
 }
 
 TEST(TourRunner, NoProgramNoRecord)
@@ -119,9 +130,19 @@ TEST(TourRunner, NoProgramNoRecord)
     ASSERT_TRUE(out.IsValid());
     tour::TourResult result;
     std::wstring error;
-    EXPECT_FALSE(tour::RunTour(out.File(L"missing.exe"), out.Path(), &result, &error));
-    EXPECT_NE(std::wstring::npos, error.find(L"missing.exe"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.File(L"record.json").c_str()));
+    const struct {
+        std::wstring exe;
+        std::wstring why;
+    } cases[] = {
+        {out.File(L"missing.exe"), L"no program to tour at " + out.File(L"missing.exe")},
+        // A folder would be toured step by step, every step failing, into a record of no program.
+        {out.Path(), out.Path() + L" is a folder, not a program"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(tour::RunTour(c.exe, out.Path(), &result, &error));
+        EXPECT_EQ(error, c.why);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.File(L"record.json").c_str()));
+    }
 }
 
 // One way the program faults, and what the record must say of it. The faults that cost the
@@ -238,6 +259,7 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
     EXPECT_EQ(std::wstring(c.pszWith).empty() ? static_cast<int>(configurations.size()) : 1, cHit);
     EXPECT_EQ(cProblems, result.cProblems);
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
+    ExpectReadable(out.Path());
     // The page shows the steps as recorded, problems and boxes.
     ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
     const std::string page = WithoutNumberRuns(ReadText(out.File(L"index.html")));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "tour/compare/pixel_comparison.h"
 #include "tour/record/answer.h"
@@ -64,9 +65,10 @@ void ComparePictures(const json& stepA, const std::wstring& folderA, const json&
 std::vector<std::string> EnvironmentFieldsOf(const json& environmentA, const json& environmentB)
 {
     std::vector<std::string> fields = EnvironmentFields();
+    std::set<std::string> seen(fields.begin(), fields.end());
     for (const json* pEnvironment : {&environmentA, &environmentB}) {
         for (auto it = pEnvironment->begin(); it != pEnvironment->end(); ++it) {
-            if (std::find(fields.begin(), fields.end(), it.key()) == fields.end())
+            if (seen.insert(it.key()).second)
                 fields.push_back(it.key());
         }
     }
@@ -248,20 +250,22 @@ int ComparisonOutcome(const std::vector<Comparison>& comparisons)
 std::vector<std::string> EnvironmentDifferences(const Comparison& comparison)
 {
     std::vector<std::string> fields;
+    std::set<std::string> differing;
     for (const ConfigurationComparison& configuration : comparison.configurations) {
         for (const std::string& field : configuration.environmentDiffers) {
-            if (std::find(fields.begin(), fields.end(), field) == fields.end())
+            if (differing.insert(field).second)
                 fields.push_back(field);
         }
     }
     // In the record's order of fields, whichever configuration named them first.
     std::vector<std::string> ordered;
+    std::set<std::string> placed;
     for (const std::string& field : EnvironmentFields()) {
-        if (std::find(fields.begin(), fields.end(), field) != fields.end())
+        if (differing.count(field) && placed.insert(field).second)
             ordered.push_back(field);
     }
     for (const std::string& field : fields) {
-        if (std::find(ordered.begin(), ordered.end(), field) == ordered.end())
+        if (placed.insert(field).second)
             ordered.push_back(field);
     }
     return ordered;
@@ -278,10 +282,14 @@ bool EnvironmentUnknown(const Comparison& comparison)
 
 std::string EnvironmentNote(const Comparison& comparison, const std::string& nameA, const std::string& nameB)
 {
+    // A record may name many fields of its own: the first few stand for them on every line.
+    constexpr size_t c_cFieldsNamed = 8;
     std::string note;
     const std::vector<std::string> fields = EnvironmentDifferences(comparison);
-    for (const std::string& field : fields)
-        note += (note.empty() ? "" : ", ") + field;
+    for (size_t i = 0; i < fields.size() && i < c_cFieldsNamed; ++i)
+        note += (note.empty() ? "" : ", ") + fields[i];
+    if (fields.size() > c_cFieldsNamed)
+        note += " and " + std::to_string(fields.size() - c_cFieldsNamed) + " more";
     if (!note.empty())
         note = "the pictures may differ because " + note + " differ";
     if (!EnvironmentUnknown(comparison))

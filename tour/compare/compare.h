@@ -103,5 +103,6 @@ std::vector<std::string> EnvironmentDifferences(const Comparison& comparison);
 bool EnvironmentUnknown(const Comparison& comparison);
 // What the summary line and the page's top say about the environments, naming the fields
 // that differ ("the pictures may differ because fontSmoothing, listViewFont differ") or the
-// record that has none; empty when both are known and agree.
+// record that has none; empty when both are known and agree. Past 8 fields it names the
+// first 8 and says how many more ("and 140 more").
 std::string EnvironmentNote(const Comparison& comparison, const std::string& nameA, const std::string& nameB);

@@ -69,7 +69,7 @@ void CPictureCopies::WriteDifference(size_t iRecord, const std::shared_ptr<const
     std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
     // Numbered, not named after anything in a record: the name is the page's own.
     const std::string relative =
-        "compare-pictures/difference/" + side + "-" + std::to_string(m_differences.size() + 1) + ".png";
+        "compare-pictures/difference/" + side + "-" + std::to_string(++m_cDifferencesOf[iRecord]) + ".png";
     PictureCopy& written = m_differences[key];
     const std::wstring target = PicturePath(m_outFolder, relative);
     if (!tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, *pPng)) {

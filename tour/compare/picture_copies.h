@@ -38,6 +38,7 @@ private:
     std::wstring m_outFolder;  // every copy goes under it
     std::map<std::pair<size_t, std::string>, PictureCopy> m_copies;  // by record and file
     std::map<std::pair<size_t, const void*>, PictureCopy> m_differences;  // by record and picture
+    std::map<size_t, size_t> m_cDifferencesOf;                            // by record
 };
 
 // Copies the pictures of every step that differs, on either side, and writes its difference

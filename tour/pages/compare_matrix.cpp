@@ -6,6 +6,7 @@
 #include "tour/pages/compare_sections.h"
 #include "tour/pages/difference_figure.h"
 #include "tour/pages/html.h"
+#include "tour/pages/wide_table.h"
 
 namespace {
 
@@ -71,15 +72,15 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
             "that could not be driven, or a step one of the two lacks); the mark says whether the list view's "
             "picture is the baseline's (=) or how many pixels differ. The steps that differ follow the table.</p>\n";
 
-    html += "<table class=\"matrix\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr><th rowspan=\"2\">Step</th>";
+    html += WideTableStart("matrix", 12, configurations.size() * records.size()) + "<thead><tr><th rowspan=\"2\">Step</th>";
     for (const auto& configuration : configurations)
         html += "<th class=\"config\" colspan=\"" + std::to_string(records.size()) + "\">" +
                 HtmlEscape(configuration.second) + "</th>";
     html += "</tr><tr>";
+    // Each column is titled by its record's letter alone: the records' platforms stand once, above.
     for (size_t i = 0; i < configurations.size(); ++i) {
         for (size_t iRecord = 0; iRecord < records.size(); ++iRecord)
-            html += "<th class=\"record\" title=\"" + HtmlEscape(PlatformName(*records[iRecord].pRecord)) + "\">" +
-                    RecordLetter(iRecord) + "</th>";
+            html += "<th class=\"record\">" + RecordLetter(iRecord) + "</th>";
     }
     html += "</tr></thead><tbody>\n";
 
@@ -141,7 +142,7 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
                 "</th>" + cells + "</tr>\n";
     }
-    html += "</tbody></table>\n";
+    html += "</tbody>" + WideTableEnd() + "\n";
     html += fDifferencePictures ? DifferenceLegendHtml() : "";
     html += details.empty() ? "<p>Every record answers and draws as the baseline at every step.</p>\n" : details;
     html += PageEnd();

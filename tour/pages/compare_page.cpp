@@ -8,6 +8,7 @@
 #include "tour/pages/difference_figure.h"
 #include "tour/record/folder_tree.h"
 #include "tour/pages/html.h"
+#include "tour/pages/wide_table.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
             "above, not compared as answers, and an environment field that differs is marked there. The steps "
             "that differ follow the table.</p>\n";
 
-    html += "<table class=\"matrix\"><colgroup><col style=\"width:16%\"></colgroup><thead><tr><th rowspan=\"2\">Step</th>";
+    html += WideTableStart("matrix", 16, configurations.size() * 2) + "<thead><tr><th rowspan=\"2\">Step</th>";
     for (const auto& configuration : configurations)
         html += "<th class=\"config\" colspan=\"2\">" + HtmlEscape(configuration.second) + "</th>";
     html += "</tr><tr>";
@@ -95,7 +96,7 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
                 "</th>" + cells + "</tr>\n";
     }
-    html += "</tbody></table>\n";
+    html += "</tbody>" + WideTableEnd() + "\n";
     const bool fAgree = ComparisonOutcome(comparison) == c_nRecordsAgree;
     html += fDifferencePictures ? DifferenceLegendHtml() : "";
     html += !details.empty() ? details

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "tour/pages/html.h"
 #include "tour/pages/picture_counts.h"
+#include "tour/pages/wide_table.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
     for (const std::string& field : EnvironmentFields())
         rows.push_back({ConfigurationRow::Kind::Environment, field});
 
-    std::string html = "<table class=\"configurations\"><colgroup><col style=\"width:12%\"></colgroup><thead><tr>"
+    std::string html = WideTableStart("configurations", 12, configurations.size() * records.size()) + "<thead><tr>"
                        "<th rowspan=\"2\">Configuration</th>";
     for (const auto& configuration : configurations)
         html += "<th colspan=\"" + std::to_string(records.size()) + "\">" + HtmlEscape(configuration.second) + "</th>";
@@ -201,7 +202,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
                 // With many records, a cell as the baseline's says so, and long paths stand once.
                 const json* pBaseline = ConfigurationOf(*records[0].pRecord, configuration.first);
                 if (records.size() > 2 && iRecord > 0 && pBaseline && text == CellText(row, *pBaseline)) {
-                    html += "<td class=\"same\" title=\"" + HtmlEscape(text) + "\">= A</td>";
+                    html += "<td class=\"same\">= A</td>";
                     continue;
                 }
                 html += std::string("<td") + pszClass + ">" + HtmlEscape(text) + "</td>";
@@ -209,7 +210,7 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
         }
         html += "</tr>\n";
     }
-    return html + "</tbody></table>\n";
+    return html + "</tbody>" + WideTableEnd() + "\n";
 }
 
 std::string PictureBadgeHtml(const StepComparison& step)

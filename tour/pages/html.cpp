@@ -2,14 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include "common/test_files.h"
 #include "tour/record/answer.h"
 
 namespace {
 
-// Wide enough for 1280 pixels without sideways scrolling: fixed table layout, wrapping text.
+// Wide enough for 1280 pixels without sideways scrolling: fixed table layout, wrapping text; a
+// table of more columns than fit scrolls in a box of its own (wide_table.h).
 constexpr char c_szStyle[] = R"css(
 body{font-family:sans-serif;font-size:14px;margin:12px;color:#222;max-width:100%}
 h1{font-size:22px;margin:4px 0 8px}h2{font-size:17px;margin:22px 0 6px}
@@ -39,7 +40,39 @@ td.envdiffers{background:#ffc98a}
 table.configurations{margin:8px 0;font-size:12px}
 td.same{color:#888}
 .summary{margin:6px 0;padding-left:20px}
+.wide{overflow-x:auto}
+h1,h2,p,li,figcaption{overflow-wrap:anywhere}
 )css";
+
+// Written from the text itself: a page may be a few hundred MB, not to be copied first.
+bool WriteWholeText(const std::wstring& path, const std::string& text)
+{
+    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    bool fOk = true;
+    for (size_t ib = 0; fOk && ib < text.size();) {
+        const DWORD cb = static_cast<DWORD>(std::min<size_t>(text.size() - ib, 1u << 24));
+        DWORD cbWritten = 0;
+        fOk = WriteFile(hFile, text.data() + ib, cb, &cbWritten, nullptr) && cbWritten == cb;
+        ib += cb;
+    }
+    return CloseHandle(hFile) && fOk;
+}
+
+// A cell holds a few words: a longer text is cut short there, and stands whole in the step's
+// figure, so that a record's long texts do not stand twice on a page.
+constexpr size_t c_cbCellTextMax = 120;
+
+std::string CellTextHtml(const std::string& text)
+{
+    if (text.size() <= c_cbCellTextMax)
+        return HtmlEscape(text);
+    size_t cb = c_cbCellTextMax;
+    while (cb > 0 && (static_cast<unsigned char>(text[cb]) & 0xC0) == 0x80)
+        --cb;  // not inside a UTF-8 sequence
+    return HtmlEscape(text.substr(0, cb)) + "&hellip;";
+}
 
 }  // namespace
 
@@ -123,10 +156,10 @@ std::string AnswerCellHtml(const nlohmann::json& step)
             std::snprintf(szColour, sizeof(szColour), "#%06lX", static_cast<unsigned long>(answers[i].rgb));
             html += std::string("<span class=\"swatch\" style=\"background:") + szColour + "\"></span>";
         }
-        html += HtmlEscape(answers[i].words);
+        html += CellTextHtml(answers[i].words);
     }
     if (step.at("problem").is_string())
-        html += "<br><span class=\"problem\">not driven: " + HtmlEscape(step["problem"].get<std::string>()) +
+        html += "<br><span class=\"problem\">not driven: " + CellTextHtml(step["problem"].get<std::string>()) +
                 "</span>";
     return html;
 }
@@ -167,8 +200,7 @@ bool WritePageFile(const std::wstring& path, const std::string& html, std::wstri
 {
     // Through a partial file, so that a page is either the old one or the whole new one.
     const std::wstring partial = path + L".partial";
-    if (WriteFileBytes(partial, std::vector<BYTE>(html.begin(), html.end())) &&
-        MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (WriteWholeText(partial, html) && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     DeleteFileW(partial.c_str());
     *pError = L"cannot write " + path;

@@ -7,6 +7,7 @@
 #include "tour/pages/html.h"
 #include "tour/pages/number_runs.h"
 #include "tour/pages/thumbnail.h"
+#include "tour/pages/wide_table.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
     const std::vector<Row> rows = RowsOf(configurations);
     const size_t cConfigs = configurations.size();
 
-    std::string matrix = "<table class=\"matrix\"><colgroup><col style=\"width:22%\"></colgroup><thead><tr><th>Step</th>";
+    std::string matrix = WideTableStart("matrix", 22, cConfigs) + "<thead><tr><th>Step</th>";
     for (const json& configuration : configurations) {
         const json& comctl32 = configuration.at("comctl32");
         matrix += "<th class=\"config\">" + HtmlEscape(configuration.at("title").get<std::string>()) +
@@ -215,7 +216,7 @@ bool WriteIndexPage(const json& record, const std::wstring& folder, std::wstring
         }
         details += "</div>\n";
     }
-    matrix += "</tbody></table>\n";
+    matrix += "</tbody>" + WideTableEnd() + "\n";
 
     std::string summary = "<p>" + Counted(static_cast<long long>(rows.size()), "step", "steps") + " in " +
                           Counted(static_cast<long long>(cConfigs), "configuration", "configurations") + ". ";

@@ -103,6 +103,13 @@ private:
 
 bool ParseBoundedJson(const std::string& bytes, const JsonBounds& bounds, json* pValue, std::string* pWhy)
 {
+    // The library's reader takes a NUL byte for the end of the input and would accept whatever
+    // follows it; a NUL is nowhere valid in JSON, not even inside a string.
+    const size_t ibNul = bytes.find('\0');
+    if (ibNul != std::string::npos) {
+        *pWhy = "not valid JSON (byte " + std::to_string(ibNul) + ")";
+        return false;
+    }
     try {
         CBoundedBuilder builder(bounds);
         if (!json::sax_parse(bytes, &builder)) {

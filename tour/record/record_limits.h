@@ -14,6 +14,7 @@ constexpr size_t c_cConfigurationsMax = 16;
 constexpr size_t c_cStepsMax = 128;                     // per configuration
 constexpr size_t c_cItemsMax = 16;                      // boxes, commands, entries per step; options
 constexpr size_t c_cRegionsMax = 256;                   // regions of a picture
+constexpr size_t c_cEnvironmentFieldsMax = 32;          // in a configuration's environment; the tour writes 8
 // All the records of one comparison together: its page has a row per step key and a column
 // per configuration and record.
 constexpr size_t c_cConfigurationsTogetherMax = 16;     // configuration keys

@@ -58,6 +58,13 @@ std::string Quoted(const std::string& text)
     return "\"" + text.substr(0, cch) + "...\"";
 }
 
+// nlohmann keeps non-negative integers as unsigned, yet a signed one >= 0 is as whole; an
+// unsigned one is compared as it is (as signed, 2^63 and more would count as negative).
+bool IsWholeNumber(const json& value)
+{
+    return value.is_number_unsigned() || (value.is_number_integer() && value.get<json::number_integer_t>() >= 0);
+}
+
 // The first field that does not fit the format, as a path like configurations[1].steps[0].key.
 class CChecker {
 public:
@@ -100,9 +107,7 @@ private:
         }
         if (fNullable && it->is_null())
             return nullptr;
-        // nlohmann keeps non-negative integers as unsigned; a whole number is either kind >= 0.
-        const bool fFits = it->type() == type ||
-                           (type == json::value_t::number_unsigned && it->is_number_integer() && *it >= 0);
+        const bool fFits = type == json::value_t::number_unsigned ? IsWholeNumber(*it) : it->type() == type;
         if (!fFits) {
             Fail(name + " is not " + pszType + (fNullable ? " or null" : ""));
             return nullptr;
@@ -271,8 +276,6 @@ void CheckStep(CChecker* pCheck, const json& step, const std::string& where, int
         pCheck->Fail(where + ".problem is not a string or null");
 }
 
-bool IsWholeNumber(const json& value) { return value.is_number_integer() && value >= 0; }
-
 // Fields of an object that may be null or absent (unknown) but, when given, have their type.
 struct OptionalField {
     const char* pszKey;
@@ -299,6 +302,11 @@ void CheckEnvironment(CChecker* pCheck, const json& configuration, const std::st
     const std::string whereEnvironment = where + ".environment";
     if (!it->is_object()) {
         pCheck->Fail(whereEnvironment + " is not an object or null");
+        return;
+    }
+    if (it->size() > tour::c_cEnvironmentFieldsMax) {
+        pCheck->Fail(whereEnvironment + " has " + std::to_string(it->size()) + " fields; a record holds at most " +
+                     std::to_string(tour::c_cEnvironmentFieldsMax));
         return;
     }
     static const OptionalField c_fields[] = {

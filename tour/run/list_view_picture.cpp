@@ -25,6 +25,20 @@ bool CListViewPicture::IsInSight(const e2e::Program& program, HWND hwndListView)
     return true;
 }
 
+// Two reads that agree may both fall between the header's painting and the items' on a loaded
+// machine; a window that is still to be painted has an update region, which the system keeps
+// for any process to ask after.
+bool CListViewPicture::IsPaintPending(HWND hwndListView)
+{
+    if (GetUpdateRect(hwndListView, nullptr, FALSE))
+        return true;
+    for (HWND hwndChild = GetWindow(hwndListView, GW_CHILD); hwndChild; hwndChild = GetWindow(hwndChild, GW_HWNDNEXT)) {
+        if (IsWindowVisible(hwndChild) && GetUpdateRect(hwndChild, nullptr, FALSE))
+            return true;
+    }
+    return false;
+}
+
 nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* pProblem)
 {
     HWND hwndMain = program.MainWindow();
@@ -51,7 +65,7 @@ nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* 
             *pProblem = "the screen could not be read";
             return nullptr;
         }
-        if (m_shown == m_previous)
+        if (m_shown == m_previous && !IsPaintPending(hwndListView))
             break;
         m_previous.swap(m_shown);
         Sleep(30);

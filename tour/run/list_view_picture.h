@@ -27,6 +27,7 @@ public:
 
 private:
     bool IsInSight(const e2e::Program& program, HWND hwndListView) const;
+    static bool IsPaintPending(HWND hwndListView);
 
     CPictureStore* m_pPictures;
     // The screen's bitmap and the last two reads of it, kept from picture to picture: the list

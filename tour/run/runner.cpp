@@ -12,10 +12,11 @@
 #include "tour/run/list_view_picture.h"
 #include "tour/run/picture_store.h"
 #include "tour/run/platform_info.h"
+#include "tour/run/program_file.h"
 #include "tour/run/program_session.h"
 #include "tour/run/step_actions.h"
 #include "tour/run/steps.h"
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 namespace tour {
 
@@ -143,10 +144,9 @@ void RemoveOldPictures(const std::wstring& folder)
 bool RunTour(const std::wstring& exe, const std::wstring& outFolder, TourResult* pResult, std::wstring* pError,
              const e2e::Program::BeforeResume& beforeResume)
 {
-    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        *pError = L"no program to tour at " + exe;
+    *pError = WhyNoProgram(exe);
+    if (!pError->empty())
         return false;
-    }
     const std::wstring pictures = outFolder + L"\\" + c_szPictures;
     if (!CreateDirectoryW(pictures.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         *pError = L"cannot make the folder " + pictures;

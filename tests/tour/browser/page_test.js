@@ -1,16 +1,18 @@
 // Opens the tour's index.html, the comparison of two records and that of several in headless
 // Chromium at 1280 pixels, as a reader would, and checks: every picture has loaded, the matrix
 // has one row per step, one column group per configuration and (comparisons) a column per
-// record in each, nothing scrolls sideways. On index.html, at 1280 and at 400 pixels, each
-// thumbnail shows its picture's changed part (as record.json gives it), no number is broken
-// over two lines, and at 400 the pictures of a step stand in one column. With
-// --difference-pictures=1, the comparison pages show difference pictures, each of its A
-// picture's size and linked to itself for 1:1. Saves a screenshot of each page, and of
-// index.html at 400 pixels.
+// record in each, nothing scrolls sideways, every table cell holds its text. On index.html, at
+// 1280 and at 400 pixels, each thumbnail shows its picture's changed part (as record.json gives
+// it), no number is broken over two lines, and at 400 the pictures of a step stand in one column.
+// The pages at the bounds of the layout (--layouts: many columns, long keys) are checked for no
+// sideways scroll and cells that hold their text alone: their tables may scroll sideways in their
+// own boxes, the page may not. With --difference-pictures=1, the comparison pages show difference
+// pictures, each of its A picture's size and linked to itself for 1:1. Saves a screenshot of each
+// page, and of index.html at 400 pixels.
 // Usage: node page_test.js --index=<index.html> --record=<record.json>
 //          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json>
 //          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,... --screenshots=<folder>
-//          [--difference-pictures=1]
+//          [--layouts=<page>,<page>,...] [--difference-pictures=1]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -119,6 +121,59 @@ function checkThumbnails(seen, record, width, fail) {
     return cCropped;
 }
 
+// The cells of the matrix and of the configurations' table whose text (or mark) reaches out of
+// the cell, as "td "...": 120px of text in a cell 4px wide"; and the narrowest data cell.
+function cellsOverflowing() {
+    const overflowing = [];
+    let narrowest = Infinity;
+    for (const cell of document.querySelectorAll('table.matrix td, table.matrix th, table.configurations td, table.configurations th')) {
+        const box = cell.getBoundingClientRect();
+        if (cell.tagName === 'TD')
+            narrowest = Math.min(narrowest, box.width);
+        const range = document.createRange();
+        range.selectNodeContents(cell);
+        for (const r of range.getClientRects()) {
+            if (r.width === 0 || r.height === 0)
+                continue;
+            if (r.left < box.left - 1 || r.right > box.right + 1 || r.top < box.top - 1 || r.bottom > box.bottom + 1) {
+                overflowing.push(`${cell.tagName.toLowerCase()} "${cell.textContent.slice(0, 40)}": ` +
+                                 `${Math.round(r.width)}px of text in a cell ${Math.round(box.width)}px wide`);
+                break;
+            }
+        }
+    }
+    return { overflowing, narrowest: Math.round(narrowest) };
+}
+
+// No sideways scroll of the page, every cell's text inside its cell.
+async function checkLayout(page, fail, width = 1280) {
+    const seen = await page.evaluate(() => ({
+        scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth,
+        boxes: Array.from(document.querySelectorAll('.wide')).filter((box) => box.scrollWidth > box.clientWidth).length,
+    }));
+    const cells = await page.evaluate(cellsOverflowing);
+    if (seen.scrollWidth > seen.clientWidth)
+        fail(`scrolls sideways at ${width} pixels: ${seen.scrollWidth} wide`);
+    for (const cell of cells.overflowing.slice(0, 5))
+        fail(`text out of its cell: ${cell}`);
+    if (cells.overflowing.length > 5)
+        fail(`and ${cells.overflowing.length - 5} more cells`);
+    return `${seen.scrollWidth} of ${width} pixels wide, ${seen.boxes} tables scrolling in their box, ` +
+           `narrowest cell ${cells.narrowest} px`;
+}
+
+async function checkLayoutPage(browser, file, screenshot, failures) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+    const name = path.relative(path.dirname(path.dirname(file)), file);
+    const layout = await checkLayout(page, (what) => failures.push(`${name}: ${what}`));
+    const height = await page.evaluate(() => document.documentElement.scrollHeight);
+    await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width: 1280, height: Math.min(height, 4000) }, fullPage: true });
+    console.log(`${name}: ${layout}; screenshot ${screenshot}`);
+    await page.close();
+}
+
 async function checkPage(browser, file, shape, screenshot, failures, options = {}) {
     const width = options.width || 1280;
     const page = await browser.newPage({ viewport: { width, height: 900 } });
@@ -128,8 +183,6 @@ async function checkPage(browser, file, shape, screenshot, failures, options = {
         rows: document.querySelectorAll('table.matrix > tbody > tr').length,
         columns: document.querySelectorAll('table.matrix > thead th.config').length,
         recordColumns: document.querySelectorAll('table.matrix > thead > tr:nth-child(2) > th').length,
-        scrollWidth: document.documentElement.scrollWidth,
-        clientWidth: document.documentElement.clientWidth,
         height: document.documentElement.scrollHeight,
         differences: Array.from(document.querySelectorAll('img[src^="compare-pictures/difference/"]')).map((img) => {
             const first = img.closest('.pictures') && img.closest('.pictures').querySelector('img');
@@ -157,8 +210,7 @@ async function checkPage(browser, file, shape, screenshot, failures, options = {
         fail('no difference picture');
     for (const d of seen.differences.filter((d) => !d.linked || !d.sameSize))
         fail(`difference picture ${d.src}: ${d.linked ? '' : 'not linked to itself '}${d.sameSize ? '' : 'not of its A picture\'s size'}`);
-    if (seen.scrollWidth > seen.clientWidth)
-        fail(`scrolls sideways at ${width} pixels: ${seen.scrollWidth} wide`);
+    const layout = await checkLayout(page, fail, width);
     let thumbnails = '';
     if (options.record) {
         const cCropped = checkThumbnails(await readThumbnails(page), options.record, width, fail);
@@ -168,8 +220,7 @@ async function checkPage(browser, file, shape, screenshot, failures, options = {
     const clipHeight = Math.min(seen.height, 16000);
     await page.screenshot({ path: screenshot, clip: { x: 0, y: 0, width, height: clipHeight }, fullPage: true });
     console.log(`${name}: ${seen.images.length} pictures loaded (${seen.differences.length} of differences), ` +
-                `${seen.rows} rows, ${seen.columns} configurations, ` +
-                `${seen.scrollWidth} of ${width} pixels wide${thumbnails}; screenshot ${screenshot}`);
+                `${seen.rows} rows, ${seen.columns} configurations, ${layout}${thumbnails}; screenshot ${screenshot}`);
     await page.close();
 }
 
@@ -187,6 +238,8 @@ async function checkPage(browser, file, shape, screenshot, failures, options = {
                         path.join(args.screenshots, 'tour-compare.png'), failures);
         await checkPage(browser, args['compare-many'], { ...recordShape(...args['records-many'].split(',')), differences },
                         path.join(args.screenshots, 'tour-compare-many.png'), failures);
+        for (const [i, file] of (args.layouts ? args.layouts.split(',') : []).entries())
+            await checkLayoutPage(browser, file, path.join(args.screenshots, `tour-layout-${i + 1}.png`), failures);
     } finally {
         await browser.close();
     }

@@ -1,4 +1,4 @@
-#include "tour/version.h"
+#include "tour/record/version.h"
 
 #include "tarnwell_version.h"
 

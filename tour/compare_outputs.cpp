@@ -1,0 +1,163 @@
+#include "tour/compare_outputs.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cwctype>
+
+#include "tour/record/file_identity.h"
+#include "tour/record/record_read.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A file as the platform knows it: its final path (every link resolved), in upper case, and
+// its key (the same for every hard link), where the file system gives one; false when there
+// is no such file.
+struct KnownFile {
+    std::wstring finalPath;
+    FileKey key;
+    bool fKey = false;
+};
+
+bool Know(const std::wstring& path, KnownFile* pFile)
+{
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD cch = GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (cch >= final.size()) {
+        final.resize(cch);
+        cch = GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    }
+    final.resize(cch < final.size() ? cch : 0);
+    std::transform(final.begin(), final.end(), final.begin(), [](wchar_t ch) { return std::towupper(ch); });
+    pFile->finalPath = final;
+    pFile->fKey = FileKeyOf(h, &pFile->key);
+    CloseHandle(h);
+    return true;
+}
+
+// When the file was last written; 0 when there is none.
+unsigned long long LastWritten(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+}  // namespace
+
+void CCompareOutputs::AddNamedRecord(const std::wstring& fileOrFolder)
+{
+    const DWORD dwAttributes = GetFileAttributesW(fileOrFolder.c_str());
+    const bool fFolder = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    AddInput(fFolder ? fileOrFolder + L"\\record.json" : fileOrFolder);
+}
+
+void CCompareOutputs::AddInput(const std::wstring& path)
+{
+    KnownFile file;
+    if (!Know(path, &file))
+        return;
+    if (!file.finalPath.empty())
+        m_inputPaths.insert(file.finalPath);
+    if (file.fKey)
+        m_inputKeys.insert(file.key);
+}
+
+void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
+{
+    std::set<std::wstring> pictures;
+    for (size_t i = 0; i < records.size(); ++i) {
+        AddNamedRecord(records[i].path);
+        size_t cDifferences = 0;
+        // As the page's figures name the copies: compare-pictures\<letter>\<the record's file>.
+        std::string side = RecordLetter(i);
+        std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        for (const json& configuration : records[i].pRecord->at("configurations")) {
+            for (const json& step : configuration.at("steps")) {
+                const json& picture = step.at("picture");
+                if (picture.is_null())
+                    continue;
+                const std::string file = picture.at("file").get<std::string>();
+                const std::wstring path = PicturePath(records[i].folder, file);
+                if (pictures.insert(path).second)
+                    AddInput(path);
+                m_copies.insert(PicturePath(m_outFolder, "compare-pictures/" + side + "/" + file));
+                // A record compared with the baseline has at most a difference picture a step,
+                // numbered from 1 as CPictureCopies names them.
+                if (i > 0)
+                    m_copies.insert(PicturePath(m_outFolder, "compare-pictures/difference/" + side + "-" +
+                                                                 std::to_string(++cDifferences) + ".png"));
+            }
+        }
+    }
+}
+
+bool CCompareOutputs::IsInput(const std::wstring& path) const
+{
+    KnownFile file;
+    if (!Know(path, &file))
+        return false;
+    return (!file.finalPath.empty() && m_inputPaths.count(file.finalPath)) ||
+           (file.fKey && m_inputKeys.count(file.key));
+}
+
+std::vector<std::wstring> CCompareOutputs::PageFiles() const
+{
+    return {m_outFolder + L"\\compare.html", m_outFolder + L"\\compare.html.partial"};
+}
+
+std::wstring CCompareOutputs::OutputOnInput() const
+{
+    std::vector<std::wstring> outputs = PageFiles();
+    outputs.insert(outputs.end(), m_copies.begin(), m_copies.end());
+    for (const std::wstring& output : outputs) {
+        if (IsInput(output))
+            return output + L" would be written, but it is one of the records or pictures compared";
+    }
+    return std::wstring();
+}
+
+void CCompareOutputs::NoteCopiesBefore()
+{
+    m_copiesBefore.clear();
+    for (const std::wstring& copy : m_copies) {
+        const unsigned long long written = LastWritten(copy);
+        if (written != 0)
+            m_copiesBefore[copy] = written;
+    }
+}
+
+void CCompareOutputs::RemovePage() const
+{
+    for (const std::wstring& file : PageFiles()) {
+        if (!IsInput(file))
+            DeleteFileW(file.c_str());
+    }
+}
+
+void CCompareOutputs::RemoveAll() const
+{
+    RemovePage();
+    std::set<std::wstring> folders;
+    for (const std::wstring& copy : m_copies) {
+        const unsigned long long written = LastWritten(copy);
+        const auto itBefore = m_copiesBefore.find(copy);
+        if (written == 0 || (itBefore != m_copiesBefore.end() && itBefore->second == written) || IsInput(copy))
+            continue;
+        DeleteFileW(copy.c_str());
+        for (std::wstring folder = RecordFolder(copy); folder.size() > m_outFolder.size(); folder = RecordFolder(folder))
+            folders.insert(folder);
+    }
+    // Deepest first; a folder that holds anything else stays.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        RemoveDirectoryW(it->c_str());
+}
