@@ -9,7 +9,6 @@
 #include "common/text.h"
 #include "tour/compare/compare.h"
 #include "tour/compare/pixel_budget.h"
-#include "tour/compare_output.h"
 #include "tour/compare_outputs.h"
 #include "tour/pages/compare_sections.h"
 #include "tour/pages/html.h"

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cwctype>
 
+#include "tour/compare/picture_copies.h"
+#include "tour/pages/compare_page.h"
 #include "tour/record/file_identity.h"
 #include "tour/record/record_read.h"
 
@@ -160,4 +162,11 @@ void CCompareOutputs::RemoveAll() const
     // Deepest first; a folder that holds anything else stays.
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
         RemoveDirectoryW(it->c_str());
+}
+
+bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                      const std::wstring& outFolder, std::wstring* pError)
+{
+    const CPictureCopies copies = CopyShownPictures(records, comparisons, outFolder);
+    return WriteComparePageFile(records, comparisons, copies, outFolder, pError);
 }

@@ -1,6 +1,7 @@
 // What /compare writes in its out folder: compare.html, its partial file and the page's copies
-// of the pictures. None of them may be one of the comparison's inputs (a record file or a
-// picture a record names), for the out folder may hold records, even under compare-pictures.
+// of the pictures, and their removal when it fails. None of them may be one of the
+// comparison's inputs (a record file or a picture a record names), for the out folder may hold
+// records, even under compare-pictures.
 #pragma once
 #include <map>
 #include <set>
@@ -43,3 +44,10 @@ private:
     std::set<std::wstring> m_copies;                            // where each picture's copy goes
     std::map<std::wstring, unsigned long long> m_copiesBefore;  // those there before: last written
 };
+
+// Writes outFolder\compare.html through a partial file, outFolder a full path; records[0] is
+// the baseline and comparisons[i] compares it with records[i + 1]. The pictures the page
+// shows are first copied into outFolder\compare-pictures\<letter>, from the pictures the
+// comparison checked, so that the page stands on its own.
+bool WriteComparePage(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons,
+                      const std::wstring& outFolder, std::wstring* pError);

@@ -16,7 +16,7 @@
 #include "tour/compare/compare.h"
 #include "tour/compare/pixel_budget.h"
 #include "tour/compare_command.h"
-#include "tour/compare_output.h"
+#include "tour/compare_outputs.h"
 #include "tour/pages/html.h"
 #include "tour/record/folder_tree.h"
 #include "tour/record/png.h"
