@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cwctype>
 
 #include "tour/compare/picture_copies.h"
@@ -80,9 +79,6 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
     for (size_t i = 0; i < records.size(); ++i) {
         AddNamedRecord(records[i].path);
         size_t cDifferences = 0;
-        // As the page's figures name the copies: compare-pictures\<letter>\<the record's file>.
-        std::string side = RecordLetter(i);
-        std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
         for (const json& configuration : records[i].pRecord->at("configurations")) {
             for (const json& step : configuration.at("steps")) {
                 const json& picture = step.at("picture");
@@ -92,12 +88,11 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
                 const std::wstring path = PicturePath(records[i].folder, file);
                 if (pictures.insert(path).second)
                     AddInput(path);
-                m_copies.insert(PicturePath(m_outFolder, "compare-pictures/" + side + "/" + file));
+                m_copies.insert(PicturePath(m_outFolder, CopyPathOf(i, file)));
                 // A record compared with the baseline has at most a difference picture a step,
-                // numbered from 1 as CPictureCopies names them.
+                // numbered from 1.
                 if (i > 0)
-                    m_copies.insert(PicturePath(m_outFolder, "compare-pictures/difference/" + side + "-" +
-                                                                 std::to_string(++cDifferences) + ".png"));
+                    m_copies.insert(PicturePath(m_outFolder, DifferencePathOf(i, ++cDifferences)));
             }
         }
     }

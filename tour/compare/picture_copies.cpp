@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "common/test_files.h"
 #include "tour/record/folder_tree.h"
@@ -30,6 +31,28 @@ bool ReadCheckedBytes(const std::wstring& folder, const CheckedPicture& picture,
 
 }  // namespace
 
+namespace {
+
+std::string SideOf(size_t iRecord)
+{
+    std::string side = RecordLetter(iRecord);
+    std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+    return side;
+}
+
+}  // namespace
+
+std::string CopyPathOf(size_t iRecord, const std::string& file)
+{
+    return "compare-pictures/" + SideOf(iRecord) + "/" + file;
+}
+
+// Numbered, not named after anything in a record: the name is the page's own.
+std::string DifferencePathOf(size_t iRecord, size_t n)
+{
+    return "compare-pictures/difference/" + SideOf(iRecord) + "-" + std::to_string(n) + ".png";
+}
+
 void CPictureCopies::Copy(size_t iRecord, const std::wstring& folder, const CheckedPicture& picture)
 {
     if (!picture.IsGood())
@@ -38,9 +61,7 @@ void CPictureCopies::Copy(size_t iRecord, const std::wstring& folder, const Chec
     if (m_copies.count(key))
         return;
     PictureCopy& copy = m_copies[key];
-    std::string side = RecordLetter(iRecord);
-    std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-    const std::string relative = "compare-pictures/" + side + "/" + picture.claim.file;
+    const std::string relative = CopyPathOf(iRecord, picture.claim.file);
     const std::wstring target = PicturePath(m_outFolder, relative);
     std::vector<unsigned char> bytes;
     if (!ReadCheckedBytes(folder, picture, &bytes, &copy.why))
@@ -65,11 +86,7 @@ void CPictureCopies::WriteDifference(size_t iRecord, const std::shared_ptr<const
     const auto key = std::make_pair(iRecord, static_cast<const void*>(pPng.get()));
     if (m_differences.count(key))
         return;
-    std::string side = RecordLetter(iRecord);
-    std::transform(side.begin(), side.end(), side.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-    // Numbered, not named after anything in a record: the name is the page's own.
-    const std::string relative =
-        "compare-pictures/difference/" + side + "-" + std::to_string(++m_cDifferencesOf[iRecord]) + ".png";
+    const std::string relative = DifferencePathOf(iRecord, ++m_cDifferencesOf[iRecord]);
     PictureCopy& written = m_differences[key];
     const std::wstring target = PicturePath(m_outFolder, relative);
     if (!tour::MakeFolderTree(RecordFolder(target)) || !WriteFileBytes(target, *pPng)) {

@@ -17,6 +17,11 @@ struct PictureCopy {
     std::string why;
 };
 
+// Where the page's copy of record iRecord's picture file stands, relative to the page.
+std::string CopyPathOf(size_t iRecord, const std::string& file);
+// Where the n-th difference picture (n from 1) of record iRecord against the baseline stands.
+std::string DifferencePathOf(size_t iRecord, size_t n);
+
 class CPictureCopies {
 public:
     explicit CPictureCopies(const std::wstring& outFolder) : m_outFolder(outFolder) {}
