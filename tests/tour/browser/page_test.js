@@ -9,10 +9,10 @@
 // own boxes, the page may not. With --difference-pictures=1, the comparison pages show difference
 // pictures, each of its A picture's size and linked to itself for 1:1. Saves a screenshot of each
 // page, and of index.html at 400 pixels.
-// Usage: node page_test.js --index=<index.html> --record=<record.json>
+// Usage: node page_test.js [--index=<index.html> --record=<record.json>
 //          --compare=<compare.html> --record-a=<record.json> --record-b=<record.json>
-//          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,... --screenshots=<folder>
-//          [--layouts=<page>,<page>,...] [--difference-pictures=1]
+//          --compare-many=<compare.html> --records-many=<record.json>,<record.json>,...]
+//          [--layouts=<page>,<page>,...] [--difference-pictures=1] --screenshots=<folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -228,16 +228,19 @@ async function checkPage(browser, file, shape, screenshot, failures, options = {
     const failures = [];
     const browser = await chromium.launch({ executablePath: findChromium() });
     try {
-        const record = JSON.parse(fs.readFileSync(args.record, 'utf8'));
-        await checkPage(browser, args.index, recordShape(args.record),
-                        path.join(args.screenshots, 'tour-index.png'), failures, { record });
-        await checkPage(browser, args.index, recordShape(args.record),
-                        path.join(args.screenshots, 'tour-index-narrow.png'), failures, { record, width: 400 });
-        const differences = args['difference-pictures'] === '1';
-        await checkPage(browser, args.compare, { ...recordShape(args['record-a'], args['record-b']), differences },
-                        path.join(args.screenshots, 'tour-compare.png'), failures);
-        await checkPage(browser, args['compare-many'], { ...recordShape(...args['records-many'].split(',')), differences },
-                        path.join(args.screenshots, 'tour-compare-many.png'), failures);
+        // The tour's and the comparisons' pages, where given; the layout pages alone may be.
+        if (args.index) {
+            const record = JSON.parse(fs.readFileSync(args.record, 'utf8'));
+            await checkPage(browser, args.index, recordShape(args.record),
+                            path.join(args.screenshots, 'tour-index.png'), failures, { record });
+            await checkPage(browser, args.index, recordShape(args.record),
+                            path.join(args.screenshots, 'tour-index-narrow.png'), failures, { record, width: 400 });
+            const differences = args['difference-pictures'] === '1';
+            await checkPage(browser, args.compare, { ...recordShape(args['record-a'], args['record-b']), differences },
+                            path.join(args.screenshots, 'tour-compare.png'), failures);
+            await checkPage(browser, args['compare-many'], { ...recordShape(...args['records-many'].split(',')), differences },
+                            path.join(args.screenshots, 'tour-compare-many.png'), failures);
+        }
         for (const [i, file] of (args.layouts ? args.layouts.split(',') : []).entries())
             await checkLayoutPage(browser, file, path.join(args.screenshots, `tour-layout-${i + 1}.png`), failures);
     } finally {
