@@ -180,13 +180,6 @@ bool RunTour(const PROCESS_INFORMATION& pi, HWND hwnd)
     return true;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 double Quantile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());

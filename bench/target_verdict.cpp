@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+double Median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t cSamples = samples.size();
+    return cSamples % 2 ? samples[cSamples / 2] : (samples[cSamples / 2 - 1] + samples[cSamples / 2]) / 2;
+}
+
 MedianInterval MedianWithInterval(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     const size_t cSamples = samples.size();
     const double n = static_cast<double>(cSamples);
     MedianInterval interval;
-    interval.median = cSamples % 2 ? samples[cSamples / 2] : (samples[cSamples / 2 - 1] + samples[cSamples / 2]) / 2;
+    interval.median = Median(samples);
     const size_t iLow = static_cast<size_t>(std::max(0.0, std::floor(n / 2 - 0.98 * std::sqrt(n))));
     const size_t iHigh = static_cast<size_t>(std::min(n - 1, std::ceil(n / 2 + 0.98 * std::sqrt(n))));
     interval.low = samples[iLow];

@@ -10,6 +10,9 @@ struct MedianInterval {
     double high = 0;
 };
 
+// The middle sample, or the mean of the middle two. At least one sample.
+double Median(std::vector<double> samples);
+
 // From the order statistics, with no assumption of shape: ranks n/2 -+ 0.98 sqrt(n).
 // At least one sample.
 MedianInterval MedianWithInterval(std::vector<double> samples);
