@@ -92,7 +92,8 @@ std::wstring HelpText()
            L"step or configuration is in one record only; 3 only pictures differ (with\n"
            L"/pictures:background: a background differs); 2 bad usage, or a record\n"
            L"missing, unreadable, malformed or of another format: then nothing is written,\n"
-           L"and a compare.html or JUnit file of an earlier comparison is removed.\n";
+           L"and a compare.html of an earlier comparison is removed (and its JUnit file,\n"
+           L"but for bad usage).\n";
 }
 
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError)
