@@ -126,26 +126,33 @@ int Unusable(const std::wstring& error, const CCompareOutputs& outputs)
 }
 
 // Nor a JUnit file of an earlier one, when the tour wrote it and it is none of the records.
+void RemoveEarlierJUnitFile(const std::wstring& junitPath, const std::vector<std::wstring>& args)
+{
+    if (junitPath.empty())
+        return;
+    std::vector<std::wstring> inputs = args;
+    for (const std::wstring& arg : args)
+        inputs.push_back(arg + L"\\record.json");
+    RemoveTourJUnitFile(junitPath, inputs);
+}
+
 int UnusableWithJUnit(const std::wstring& error, const CCompareOutputs& outputs,
                       const std::vector<std::wstring>& args, const CompareCommandOptions& options)
 {
-    if (!options.junitPath.empty()) {
-        std::vector<std::wstring> inputs = args;
-        for (const std::wstring& arg : args)
-            inputs.push_back(arg + L"\\record.json");
-        RemoveTourJUnitFile(options.junitPath, inputs);
-    }
+    RemoveEarlierJUnitFile(options.junitPath, args);
     return Unusable(error, outputs);
 }
 
 }  // namespace
 
-void RemoveEarlierComparePage(const std::vector<std::wstring>& args, const std::wstring& outFolder)
+void RemoveEarlierComparePage(const std::vector<std::wstring>& args, const std::wstring& outFolder,
+                              const std::wstring& junitPath)
 {
     CCompareOutputs outputs(outFolder);
     for (const std::wstring& arg : args)
         outputs.AddNamedRecord(arg);
     outputs.RemovePage();
+    RemoveEarlierJUnitFile(junitPath, args);
 }
 
 int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,

@@ -24,4 +24,5 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
 
 // For a /compare command line that is bad usage: removes outFolder's compare.html (and its
 // partial file) of an earlier comparison, unless it is one of the records named.
-void RemoveEarlierComparePage(const std::vector<std::wstring>& records, const std::wstring& outFolder);
+void RemoveEarlierComparePage(const std::vector<std::wstring>& records, const std::wstring& outFolder,
+                              const std::wstring& junitPath);

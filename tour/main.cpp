@@ -123,8 +123,9 @@ int wmain(int argc, wchar_t** argv)
         // Bad usage of /compare is an exit 2 as any other: no earlier page is left to claim a result.
         std::vector<std::wstring> records;
         std::wstring outFolder = FolderOfThisProgram() + L"\\tour";
-        if (tour::AsksForComparison(args, &records, &outFolder))
-            RemoveEarlierComparePage(records, FullPath(outFolder));
+        std::wstring junitPath;
+        if (tour::AsksForComparison(args, &records, &outFolder, &junitPath))
+            RemoveEarlierComparePage(records, FullPath(outFolder), junitPath);
         return Finish(options, fWaitAtEnd, c_nBadUsage, std::wstring());
     }
     if (options.fHelp) {

@@ -92,8 +92,7 @@ std::wstring HelpText()
            L"step or configuration is in one record only; 3 only pictures differ (with\n"
            L"/pictures:background: a background differs); 2 bad usage, or a record\n"
            L"missing, unreadable, malformed or of another format: then nothing is written,\n"
-           L"and a compare.html of an earlier comparison is removed (and its JUnit file,\n"
-           L"but for bad usage).\n";
+           L"and a compare.html or JUnit file of an earlier comparison is removed.\n";
 }
 
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError)
@@ -158,7 +157,7 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
 }
 
 bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::wstring>* pRecords,
-                       std::wstring* pOutFolder)
+                       std::wstring* pOutFolder, std::wstring* pJUnitPath)
 {
     bool fCompare = false;
     for (const std::wstring& arg : args) {
@@ -168,6 +167,8 @@ bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::w
         const std::wstring name = arg.substr(1, colon - 1);
         if (SameNameIgnoringCase(name, L"out") && colon + 1 < arg.size()) {
             *pOutFolder = arg.substr(colon + 1);
+        } else if (SameNameIgnoringCase(name, L"junit") && colon + 1 < arg.size()) {
+            *pJUnitPath = arg.substr(colon + 1);
         } else if (SameNameIgnoringCase(name, L"compare")) {
             fCompare = true;
             *pRecords = SplitRecords(arg.substr(colon + 1));

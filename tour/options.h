@@ -25,7 +25,7 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
 // Of a command line ParseOptions refuses: whether it asks for a comparison, the records it names
 // and its out folder (left as it is when none is named).
 bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::wstring>* pRecords,
-                       std::wstring* pOutFolder);
+                       std::wstring* pOutFolder, std::wstring* pJUnitPath);
 // Opens with the tour's name and version.
 std::wstring HelpText();
 

@@ -380,6 +380,22 @@ TEST_F(RecordComparison, BadUsageOfCompareRemovesTheEarlierPage)
     }
 }
 
+// The JUnit file of an earlier comparison goes with its page on bad usage too.
+TEST_F(RecordComparison, BadUsageOfCompareRemovesTheEarlierJUnitFile)
+{
+    TestFolder folder;
+    const std::wstring out = folder.File(L"out");
+    const std::wstring junit = folder.File(L"results.xml");
+    const std::wstring& record = g_tourPaths.record;
+    const TourResult agreed = RunTour({L"/compare:" + record + L"," + record, L"/out:" + out, L"/junit:" + junit});
+    ASSERT_EQ(agreed.dwExitCode, 0u) << agreed.err;
+    ASSERT_TRUE(Exists(junit));
+    const TourResult bad = RunTour({L"/compare:" + record, L"/out:" + out, L"/junit:" + junit});
+    EXPECT_EQ(bad.dwExitCode, 2u) << bad.err;
+    EXPECT_FALSE(Exists(junit));
+    EXPECT_FALSE(Exists(out + L"\\compare.html"));
+}
+
 TEST_F(RecordComparison, AProgramThatIsAFolderIsBadUsage)
 {
     TestFolder folder;
