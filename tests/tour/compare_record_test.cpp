@@ -11,6 +11,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "driver/driver.h"
+#include "record_copy.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/record/folder_tree.h"
@@ -104,30 +105,6 @@ std::vector<std::string> SummaryList(const std::string& out, const std::string& 
         i = iEnd + 1;
     }
     return lines;
-}
-
-bool WriteRecordFile(const json& record, const std::wstring& folder)
-{
-    const std::string text = record.dump(2);
-    return WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end()));
-}
-
-bool CopyRecordFolder(const json& record, const std::wstring& from, const std::wstring& to)
-{
-    for (const std::wstring& folder : {to, to + L"\\pictures"})
-        CreateDirectoryW(folder.c_str(), nullptr);
-    for (const json& configuration : record["configurations"]) {
-        for (const json& step : configuration["steps"]) {
-            if (step["picture"].is_null())
-                continue;
-            const std::string file = step["picture"]["file"].get<std::string>();
-            const std::wstring target = PicturePath(to, file);
-            CreateDirectoryW(RecordFolder(target).c_str(), nullptr);
-            if (!CopyFileW(PicturePath(from, file).c_str(), target.c_str(), FALSE))
-                return false;
-        }
-    }
-    return WriteRecordFile(record, to);
 }
 
 // Where the environments differ, each value of the fresh record and of the reference: what the
@@ -237,7 +214,8 @@ ChangedCopy CopyWithChanges(const json& fresh, const std::wstring& copy, bool fA
     if (!pAnswerStep || !pPictureStep)
         return names;
     CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
-    EXPECT_TRUE(CopyRecordFolder(changed, g_tourPaths.record, copy));
+    CopyRecordPictures(changed, g_tourPaths.record, copy);
+    EXPECT_TRUE(WriteRecordFile(changed, copy));
     if (fAnswer) {
         (*pAnswerStep)["boxes"][0]["text"] = (*pAnswerStep)["boxes"][0]["text"].get<std::string>() + " (changed)";
         names.answerStep = configurations.front()["key"].get<std::string>() + " / " + (*pAnswerStep)["key"].get<std::string>();
