@@ -309,7 +309,7 @@ TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWri
     };
     for (const BadCase& c : cases) {
         const std::wstring bad =
-            c.bytes.empty() ? folder.File(c.pszName) : folder.Write(c.pszName, std::vector<BYTE>(c.bytes.begin(), c.bytes.end()));
+            c.bytes.empty() ? folder.File(c.pszName) : folder.Write(c.pszName, Bytes(c.bytes));
         const std::wstring out = folder.File(std::wstring(L"out-") + c.pszName);
         const std::wstring pair = c.fFirst ? bad + L"," + g_tourPaths.record : g_tourPaths.record + L"," + bad;
         const TourResult result = RunTour({L"/compare:" + pair, L"/out:" + out});
@@ -347,7 +347,7 @@ TEST_F(RecordComparison, BadUsageOfCompareRemovesTheEarlierPage)
         SCOPED_TRACE(c.pszName);
         ASSERT_TRUE(tour::MakeFolderTree(out));
         const std::string earlier = c.fPageIsARecord ? ReadText(record + L"\\record.json") : "an earlier page";
-        ASSERT_TRUE(WriteFileBytes(page, std::vector<BYTE>(earlier.begin(), earlier.end())));
+        ASSERT_TRUE(WriteFileBytes(page, Bytes(earlier)));
         const TourResult result = RunTour(c.args);
         EXPECT_EQ(result.dwExitCode, 2u) << result.err;
         EXPECT_NE(result.err.find("tarnwell-tour: "), std::string::npos) << result.err;
