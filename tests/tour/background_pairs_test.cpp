@@ -68,7 +68,7 @@ protected:
         CreateDirectoryW((folder + L"\\pictures").c_str(), nullptr);
         EXPECT_TRUE(ReplacePicture(&StepOf(*pRecord, 0, 0), folder, cx, static_cast<int>(pixels.size()) / cx, pixels));
         const std::string text = pRecord->dump(1);
-        EXPECT_TRUE(WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end())));
+        EXPECT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(text)));
         return folder;
     }
 

@@ -11,6 +11,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "driver/driver.h"
+#include "record_copy.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/record/folder_tree.h"
@@ -104,30 +105,6 @@ std::vector<std::string> SummaryList(const std::string& out, const std::string& 
         i = iEnd + 1;
     }
     return lines;
-}
-
-bool WriteRecordFile(const json& record, const std::wstring& folder)
-{
-    const std::string text = record.dump(2);
-    return WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end()));
-}
-
-bool CopyRecordFolder(const json& record, const std::wstring& from, const std::wstring& to)
-{
-    for (const std::wstring& folder : {to, to + L"\\pictures"})
-        CreateDirectoryW(folder.c_str(), nullptr);
-    for (const json& configuration : record["configurations"]) {
-        for (const json& step : configuration["steps"]) {
-            if (step["picture"].is_null())
-                continue;
-            const std::string file = step["picture"]["file"].get<std::string>();
-            const std::wstring target = PicturePath(to, file);
-            CreateDirectoryW(RecordFolder(target).c_str(), nullptr);
-            if (!CopyFileW(PicturePath(from, file).c_str(), target.c_str(), FALSE))
-                return false;
-        }
-    }
-    return WriteRecordFile(record, to);
 }
 
 // Where the environments differ, each value of the fresh record and of the reference: what the
@@ -237,7 +214,8 @@ ChangedCopy CopyWithChanges(const json& fresh, const std::wstring& copy, bool fA
     if (!pAnswerStep || !pPictureStep)
         return names;
     CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
-    EXPECT_TRUE(CopyRecordFolder(changed, g_tourPaths.record, copy));
+    CopyRecordPictures(changed, g_tourPaths.record, copy);
+    EXPECT_TRUE(WriteRecordFile(changed, copy));
     if (fAnswer) {
         (*pAnswerStep)["boxes"][0]["text"] = (*pAnswerStep)["boxes"][0]["text"].get<std::string>() + " (changed)";
         names.answerStep = configurations.front()["key"].get<std::string>() + " / " + (*pAnswerStep)["key"].get<std::string>();
@@ -331,7 +309,7 @@ TEST_F(RecordComparison, FilesThatAreNoRecordEndWithTwoTheFileNamedAndNothingWri
     };
     for (const BadCase& c : cases) {
         const std::wstring bad =
-            c.bytes.empty() ? folder.File(c.pszName) : folder.Write(c.pszName, std::vector<BYTE>(c.bytes.begin(), c.bytes.end()));
+            c.bytes.empty() ? folder.File(c.pszName) : folder.Write(c.pszName, Bytes(c.bytes));
         const std::wstring out = folder.File(std::wstring(L"out-") + c.pszName);
         const std::wstring pair = c.fFirst ? bad + L"," + g_tourPaths.record : g_tourPaths.record + L"," + bad;
         const TourResult result = RunTour({L"/compare:" + pair, L"/out:" + out});
@@ -369,7 +347,7 @@ TEST_F(RecordComparison, BadUsageOfCompareRemovesTheEarlierPage)
         SCOPED_TRACE(c.pszName);
         ASSERT_TRUE(tour::MakeFolderTree(out));
         const std::string earlier = c.fPageIsARecord ? ReadText(record + L"\\record.json") : "an earlier page";
-        ASSERT_TRUE(WriteFileBytes(page, std::vector<BYTE>(earlier.begin(), earlier.end())));
+        ASSERT_TRUE(WriteFileBytes(page, Bytes(earlier)));
         const TourResult result = RunTour(c.args);
         EXPECT_EQ(result.dwExitCode, 2u) << result.err;
         EXPECT_NE(result.err.find("tarnwell-tour: "), std::string::npos) << result.err;

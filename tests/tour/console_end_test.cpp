@@ -145,18 +145,25 @@ bool StartTourHelp(DWORD dwFlags, PROCESS_INFORMATION* pPi)
     return CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, dwFlags, nullptr, nullptr, &si, pPi);
 }
 
+// Waits for the process to end, ending it if it outlives the wait; its exit code, and its handles closed.
+DWORD AwaitEnd(PROCESS_INFORMATION* pPi, DWORD dwMilliseconds, DWORD* pdwExitCode)
+{
+    const DWORD dwWait = WaitForSingleObject(pPi->hProcess, dwMilliseconds);
+    GetExitCodeProcess(pPi->hProcess, pdwExitCode);
+    if (dwWait != WAIT_OBJECT_0)
+        TerminateProcess(pPi->hProcess, 1);
+    CloseHandle(pPi->hThread);
+    CloseHandle(pPi->hProcess);
+    return dwWait;
+}
+
 TEST(ConsoleEndUnderWine, AConsoleWithNoWindowNeverWaits)
 {
     // What a harness that hides the console gets: a console of the program's own, no window.
     PROCESS_INFORMATION pi = {};
     ASSERT_TRUE(StartTourHelp(CREATE_NO_WINDOW, &pi)) << GetLastError();
-    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 30000);
     DWORD dwExitCode = 1;
-    GetExitCodeProcess(pi.hProcess, &dwExitCode);
-    if (dwWait != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    const DWORD dwWait = AwaitEnd(&pi, 30000, &dwExitCode);
     EXPECT_EQ(dwWait, static_cast<DWORD>(WAIT_OBJECT_0)) << "it waited in a console nobody sees";
     EXPECT_EQ(dwExitCode, 0u);
 }
@@ -219,13 +226,8 @@ TEST(ConsoleEndUnderWine, AConsoleWindowOfItsOwnWaitsForEnter)
         fTyped = TypeEnter();
         FreeConsole();
     }
-    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 10000);
     DWORD dwExitCode = 1;
-    GetExitCodeProcess(pi.hProcess, &dwExitCode);
-    if (dwWait != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    const DWORD dwWait = AwaitEnd(&pi, 10000, &dwExitCode);
     EXPECT_NE(screen.find(L"tarnwell-tour "), std::wstring::npos) << "the help is on the screen: " << Narrow(screen);
     EXPECT_NE(screen.find(L"Press Enter to close."), std::wstring::npos) << Narrow(screen);
     EXPECT_TRUE(fTyped);

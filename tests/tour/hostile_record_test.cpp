@@ -12,6 +12,7 @@
 
 #include "common/test_files.h"
 #include "common/text.h"
+#include "record_copy.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/compare/pixel_budget.h"
@@ -58,29 +59,11 @@ protected:
     {
         const std::wstring folder = m_folder.File(name);
         CreateDirectoryW(folder.c_str(), nullptr);
-        if (fPictures) {
-            EXPECT_TRUE(CopyRecordPictures(folder));
-        }
+        if (fPictures)
+            CopyRecordPictures(m_reference, g_tourPaths.reference, folder);
         EXPECT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(text)));
         return folder;
     }
-    bool CopyRecordPictures(const std::wstring& folder) const
-    {
-        CreateDirectoryW((folder + L"\\pictures").c_str(), nullptr);
-        std::set<std::string> files;
-        for (const json& configuration : m_reference["configurations"]) {
-            for (const json& step : configuration["steps"]) {
-                if (step["picture"].is_object())
-                    files.insert(step["picture"]["file"].get<std::string>());
-            }
-        }
-        for (const std::string& file : files) {
-            if (!CopyFileW(PicturePath(g_tourPaths.reference, file).c_str(), PicturePath(folder, file).c_str(), FALSE))
-                return false;
-        }
-        return true;
-    }
-
     json m_reference;
     TestFolder m_folder;
 };
@@ -497,7 +480,7 @@ TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
     const std::string changed = With([](json& r) { r["configurations"][0]["steps"][1]["boxes"] = json::array(); });
     const std::string pictureFile = m_reference["configurations"][0]["steps"][1]["picture"]["file"];
     const auto writeRecord = [this, &changed](const std::wstring& folder, const std::wstring& name) {
-        EXPECT_TRUE(CopyRecordPictures(folder));
+        CopyRecordPictures(m_reference, g_tourPaths.reference, folder);
         EXPECT_TRUE(WriteFileBytes(folder + L"\\" + name, Bytes(changed)));
         return folder + L"\\" + name;
     };
@@ -662,6 +645,13 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
     std::vector<uint32_t> other = pixels;
     other[other.size() / 3] ^= 0x000100;
     std::vector<std::unique_ptr<CUnixLink>> links;
+    const auto copySourceInto = [&](const std::wstring& into) {
+        return CopyFileW(source.c_str(), (into + L"\\same.png").c_str(), FALSE) != FALSE;
+    };
+    const auto link = [&](const std::wstring& at, const std::wstring& target) {
+        links.push_back(std::make_unique<CUnixLink>(at, target));
+        return links.back()->Made();
+    };
 
     // Each row gives one step a picture file of its own (the tour shares one file among the steps
     // that show the same picture); all but the picture's bytes is the reference's.
@@ -677,34 +667,16 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
              std::to_string(cx) + " x " + std::to_string(cy)},
         // The very picture, but through a link to a file outside the folder, or a folder outside it.
         {"pictures/link.png",
-         [&](const std::wstring& path) {
-             if (!CopyFileW(source.c_str(), (outside + L"\\same.png").c_str(), FALSE))
-                 return false;
-             links.push_back(std::make_unique<CUnixLink>(path, outside + L"\\same.png"));
-             return links.back()->Made();
-         },
+         [&](const std::wstring& path) { return copySourceInto(outside) && link(path, outside + L"\\same.png"); },
          "leaves the record's folder"},
         {"pictures/linked-folder/same.png",
-         [&](const std::wstring& path) {
-             links.push_back(std::make_unique<CUnixLink>(RecordFolder(path), outside));
-             return links.back()->Made();
-         },
+         [&](const std::wstring& path) { return link(RecordFolder(path), outside); },
          "leaves the record's folder"},
         {"pictures/sibling-link.png",
-         [&](const std::wstring& path) {
-             if (!CopyFileW(source.c_str(), (sibling + L"\\same.png").c_str(), FALSE))
-                 return false;
-             links.push_back(std::make_unique<CUnixLink>(path, sibling + L"\\same.png"));
-             return links.back()->Made();
-         },
+         [&](const std::wstring& path) { return copySourceInto(sibling) && link(path, sibling + L"\\same.png"); },
          "leaves the record's folder"},
         {"pictures/sibling-folder/same.png",
-         [&](const std::wstring& path) {
-             if (!CopyFileW(source.c_str(), (sibling + L"\\same.png").c_str(), FALSE))
-                 return false;
-             links.push_back(std::make_unique<CUnixLink>(RecordFolder(path), sibling));
-             return links.back()->Made();
-         },
+         [&](const std::wstring& path) { return copySourceInto(sibling) && link(RecordFolder(path), sibling); },
          "leaves the record's folder"},
         {longFile.c_str(),
          [&](const std::wstring& path) {

@@ -100,7 +100,7 @@ protected:
         const std::vector<Comparison> comparisons = CompareWithBaseline(records, options);
         EXPECT_EQ(ComparisonOutcome(comparisons), nOutcome);
         const std::string summary = Expected(comparisons, nOutcome).dump(1);
-        EXPECT_TRUE(WriteFileBytes(caseFolder + L"\\summary.json", std::vector<BYTE>(summary.begin(), summary.end())));
+        EXPECT_TRUE(WriteFileBytes(caseFolder + L"\\summary.json", Bytes(summary)));
         EXPECT_EQ(GetFileAttributesW((caseFolder + L"\\junit.xml.partial").c_str()), INVALID_FILE_ATTRIBUTES);
         return nOutcome;
     }
@@ -186,7 +186,7 @@ TEST_F(JUnitCases, ATourRunForTheReaderToCount)
     const std::wstring caseFolder = g_tourPaths.work + L"\\tour";
     CreateDirectoryW(g_tourPaths.work.c_str(), nullptr);
     CreateDirectoryW(caseFolder.c_str(), nullptr);
-    ASSERT_TRUE(WriteFileBytes(caseFolder + L"\\junit.xml", std::vector<BYTE>(xml.begin(), xml.end())));
+    ASSERT_TRUE(WriteFileBytes(caseFolder + L"\\junit.xml", Bytes(xml)));
     json cases = json::array();
     for (size_t iConfiguration = 0; iConfiguration < record["configurations"].size(); ++iConfiguration) {
         const json& configuration = record["configurations"][iConfiguration];
@@ -209,7 +209,7 @@ TEST_F(JUnitCases, ATourRunForTheReaderToCount)
         }
     }
     const std::string summary = json{{"cases", cases}}.dump(1);
-    ASSERT_TRUE(WriteFileBytes(caseFolder + L"\\summary.json", std::vector<BYTE>(summary.begin(), summary.end())));
+    ASSERT_TRUE(WriteFileBytes(caseFolder + L"\\summary.json", Bytes(summary)));
 }
 
 TEST(JUnitText, CharactersXmlCannotCarryBecomeTheReplacementCharacter)
@@ -260,7 +260,7 @@ TEST_F(JUnitCases, OnExitTwoOnlyTheToursOwnFileIsRemoved)
     };
     for (const auto& k : kept) {
         SCOPED_TRACE(k.pszWhat);
-        ASSERT_TRUE(WriteFileBytes(junit, std::vector<BYTE>(k.text.begin(), k.text.end())));
+        ASSERT_TRUE(WriteFileBytes(junit, Bytes(k.text)));
         EXPECT_EQ(RunComparison({a, k.fAsInput ? junit : broken}, out, {{}, junit}), 2);
         EXPECT_EQ(ReadText(junit), k.text);
     }

@@ -7,10 +7,10 @@
 
 #include "common/test_files.h"
 #include "common/text.h"
+#include "record_copy.h"
 #include "text_file.h"
 #include "tour/compare_command.h"
 #include "tour/pages/page.h"
-#include "tour/record/folder_tree.h"
 #include "tour/record/record_limits.h"
 #include "tour/record/record_read.h"
 #include "tour_paths.h"
@@ -22,20 +22,8 @@ using nlohmann::json;
 // The record into folder, with a copy of each picture it names from the reference's folder.
 void SaveWithPictures(const json& record, const std::wstring& folder)
 {
-    ASSERT_TRUE(tour::MakeFolderTree(folder + L"\\pictures"));
-    for (const json& configuration : record["configurations"]) {
-        for (const json& step : configuration["steps"]) {
-            if (step["picture"].is_null())
-                continue;
-            const std::string file = step["picture"]["file"].get<std::string>();
-            const std::wstring target = PicturePath(folder, file);
-            ASSERT_TRUE(tour::MakeFolderTree(RecordFolder(target)));
-            ASSERT_TRUE(CopyFileW(PicturePath(g_tourPaths.reference, file).c_str(), target.c_str(), FALSE))
-                << Narrow(target);
-        }
-    }
-    const std::string text = record.dump(2);
-    ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end())));
+    CopyRecordPictures(record, g_tourPaths.reference, folder);
+    ASSERT_TRUE(WriteRecordFile(record, folder));
 }
 
 class PageLayout : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/test_files.h"
+#include "text_file.h"
 #include "tour/record/png.h"
 #include "tour/record/record_read.h"
 
@@ -77,13 +78,12 @@ bool SaveRecord(const nlohmann::json& record, const std::wstring& folder)
             if (picture.is_null())
                 continue;
             const std::wstring path = PicturePath(folder, picture["file"].get<std::string>());
-            if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-                !WritePng(path, c_cx, c_cy, PicturePixels(step)))
+            if (!Exists(path) && !WritePng(path, c_cx, c_cy, PicturePixels(step)))
                 return false;
         }
     }
     const std::string text = record.dump(2);
-    return WriteFileBytes(folder + L"\\record.json", std::vector<BYTE>(text.begin(), text.end()));
+    return WriteFileBytes(folder + L"\\record.json", Bytes(text));
 }
 
 bool ReplacePicture(nlohmann::json* pStep, const std::wstring& folder, int cx, int cy,

@@ -58,6 +58,22 @@ TEST(RecordRead, TakesBothFormatsWithOrWithoutTheIdentities)
     }
 }
 
+// Each case's change to the record, saved and read back: the record read is the record written.
+using RecordChange = std::pair<const char*, std::function<void(json&)>>;
+void ExpectEachReadBackAsWritten(const json& start, const std::vector<RecordChange>& cases)
+{
+    TestFolder folder;
+    for (const auto& c : cases) {
+        json written = start;
+        c.second(written);
+        ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
+        json record;
+        std::wstring path, error;
+        EXPECT_TRUE(LoadRecord(folder.Path(), &record, &path, &error)) << c.first << ": " << Narrow(error);
+        EXPECT_EQ(record, written) << c.first;
+    }
+}
+
 // Format 1 has no environment; format 2 gives null for what the platform did not answer. A
 // font asked for by character height has a negative height.
 TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
@@ -65,7 +81,7 @@ TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
     json fullyNull = SampleEnvironment();
     for (auto& field : fullyNull.items())
         field.value() = nullptr;
-    const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+    const std::vector<RecordChange> cases = {
         {"format 1 without environments",
          [](json& r) {
              r["format"] = 1;
@@ -78,16 +94,7 @@ TEST(RecordRead, AnEnvironmentAbsentNullOrPartlyUnknownIsRead)
              r["configurations"][1]["environment"]["listViewFont"]["requestedHeight"] = 13;
          }},
     };
-    TestFolder folder;
-    for (const auto& c : cases) {
-        json written = MakeRecordWithEnvironments(2, 2);
-        c.second(written);
-        ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
-        json record;
-        std::wstring path, error;
-        EXPECT_TRUE(LoadRecord(folder.Path(), &record, &path, &error)) << c.first << ": " << Narrow(error);
-        EXPECT_EQ(record, written) << c.first;
-    }
+    ExpectEachReadBackAsWritten(MakeRecordWithEnvironments(2, 2), cases);
 }
 
 // Format 3: where the control drew content on each picture, and what changed since the step
@@ -111,7 +118,7 @@ json MakeRecordWithRegions(int cConfigurations, int cSteps)
 // and null for a picture that is the same as the step before.
 TEST(RecordRead, RegionsAndTheChangedPartAreReadWhereTheFormatHasThem)
 {
-    const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+    const std::vector<RecordChange> cases = {
         {"format 2 without them", [](json& r) {
              r["format"] = 2;
              for (json& c : r["configurations"])
@@ -133,16 +140,7 @@ TEST(RecordRead, RegionsAndTheChangedPartAreReadWhereTheFormatHasThem)
              StepOf(r, 1, 1)["picture"]["changed"] = {{"left", 0}, {"top", 0}, {"right", 8}, {"bottom", 6}};
          }},
     };
-    TestFolder folder;
-    for (const auto& c : cases) {
-        json written = MakeRecordWithRegions(2, 2);
-        c.second(written);
-        ASSERT_TRUE(SaveRecord(written, folder.Path())) << c.first;
-        json record;
-        std::wstring path, error;
-        EXPECT_TRUE(LoadRecord(folder.Path(), &record, &path, &error)) << c.first << ": " << Narrow(error);
-        EXPECT_EQ(record, written) << c.first;
-    }
+    ExpectEachReadBackAsWritten(MakeRecordWithRegions(2, 2), cases);
 }
 
 TEST(RecordRead, PicturePathsGoUnderTheRecordsFolder)
