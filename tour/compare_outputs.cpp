@@ -8,6 +8,7 @@
 #include "tour/compare/picture_copies.h"
 #include "tour/pages/compare_page.h"
 #include "tour/record/file_identity.h"
+#include "tour/record/record_picture.h"
 #include "tour/record/record_read.h"
 
 namespace {
@@ -84,7 +85,7 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
                 const json& picture = step.at("picture");
                 if (picture.is_null())
                     continue;
-                const std::string file = picture.at("file").get<std::string>();
+                const std::string file = PictureClaimOf(picture).file;
                 const std::wstring path = PicturePath(records[i].folder, file);
                 if (pictures.insert(path).second)
                     AddInput(path);

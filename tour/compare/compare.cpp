@@ -132,10 +132,6 @@ std::vector<ConfigurationComparison> CompareConfigurationsOf(const json& recordA
     return result;
 }
 
-}  // namespace
-
-namespace {
-
 // pChecks: the files already read, so that the baseline's are decoded once for all records.
 Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, const json& recordB,
                               const std::wstring& folderB, const CompareOptions& options, CPictureChecks* pChecks,
@@ -192,10 +188,9 @@ Comparison CompareRecordsWith(const json& recordA, const std::wstring& folderA, 
 Comparison CompareRecords(const json& recordA, const std::wstring& folderA, const json& recordB,
                           const std::wstring& folderB, const CompareOptions& options)
 {
-    CPixelBudget budget;
-    CPictureChecks checks(&budget);
-    CPixelComparisons pixels;
-    return CompareRecordsWith(recordA, folderA, recordB, folderB, options, &checks, &pixels);
+    // The record files are not read here: only their folders matter.
+    return CompareWithBaseline({{&recordA, std::wstring(), folderA}, {&recordB, std::wstring(), folderB}}, options)
+        .front();
 }
 
 const std::vector<std::string>& EnvironmentFields()

@@ -29,10 +29,6 @@ bool ReadCheckedBytes(const std::wstring& folder, const CheckedPicture& picture,
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 std::string SideOf(size_t iRecord)
 {
     std::string side = RecordLetter(iRecord);
