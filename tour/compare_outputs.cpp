@@ -30,13 +30,7 @@ bool Know(const std::wstring& path, KnownFile* pFile)
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD cch = GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
-    if (cch >= final.size()) {
-        final.resize(cch);
-        cch = GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
-    }
-    final.resize(cch < final.size() ? cch : 0);
+    std::wstring final = FinalPath(h);
     std::transform(final.begin(), final.end(), final.begin(), [](wchar_t ch) { return std::towupper(ch); });
     pFile->finalPath = final;
     pFile->fKey = FileKeyOf(h, &pFile->key);

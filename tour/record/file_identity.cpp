@@ -91,3 +91,20 @@ bool FileKeyOf(void* hFile, FileKey* pKey)
     pKey->index = static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return true;
 }
+
+std::wstring FinalPath(void* hFile)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (int iTry = 0; iTry < 2; ++iTry) {
+        const DWORD cch = GetFinalPathNameByHandleW(hFile, &path[0], static_cast<DWORD>(path.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (cch == 0)
+            return std::wstring();
+        if (cch < path.size()) {
+            path.resize(cch);
+            return path;
+        }
+        path.resize(cch);
+    }
+    return std::wstring();
+}

@@ -28,3 +28,7 @@ struct FileKey {
 
 // The key of an open file (a HANDLE); false when the file system gives none.
 bool FileKeyOf(void* hFile, FileKey* pKey);
+
+// The final path of an open file or folder (a HANDLE): every link resolved, as the platform
+// sees it; empty when it gives none.
+std::wstring FinalPath(void* hFile);

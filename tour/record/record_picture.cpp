@@ -2,30 +2,13 @@
 
 #include <windows.h>
 
+#include "tour/record/file_identity.h"
 #include "tour/record/png.h"
 #include "tour/record/record_format.h"
 #include "tour/record/record_limits.h"
 #include "tour/record/record_read.h"
 
 namespace {
-
-// The final path of an open file or folder: every link resolved, as the platform sees it.
-std::wstring FinalPath(HANDLE hFile)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (int iTry = 0; iTry < 2; ++iTry) {
-        const DWORD cch = GetFinalPathNameByHandleW(hFile, &path[0], static_cast<DWORD>(path.size()),
-                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (cch == 0)
-            return std::wstring();
-        if (cch < path.size()) {
-            path.resize(cch);
-            return path;
-        }
-        path.resize(cch);
-    }
-    return std::wstring();
-}
 
 std::wstring FinalPathOf(const std::wstring& path, DWORD dwFlags)
 {
