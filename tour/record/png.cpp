@@ -173,17 +173,23 @@ bool PngHeaderSize(const std::vector<unsigned char>& bytes, uint32_t* pcx, uint3
 
 }  // namespace
 
+bool PngClaimedSize(const std::vector<unsigned char>& bytes, int* pcx, int* pcy)
+{
+    uint32_t cxClaimed = 0;
+    uint32_t cyClaimed = 0;
+    const bool fPng = PngHeaderSize(bytes, &cxClaimed, &cyClaimed);
+    *pcx = static_cast<int>(std::min<uint32_t>(cxClaimed, INT_MAX));
+    *pcy = static_cast<int>(std::min<uint32_t>(cyClaimed, INT_MAX));
+    return fPng;
+}
+
 bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pcx, int* pcy,
                std::vector<uint32_t>* pPixels)
 {
-    *pcx = 0;
-    *pcy = 0;
-    uint32_t cxClaimed = 0;
-    uint32_t cyClaimed = 0;
-    if (!PngHeaderSize(bytes, &cxClaimed, &cyClaimed))
+    if (!PngClaimedSize(bytes, pcx, pcy))
         return false;
-    *pcx = static_cast<int>(std::min<uint32_t>(cxClaimed, INT_MAX));
-    *pcy = static_cast<int>(std::min<uint32_t>(cyClaimed, INT_MAX));
+    const auto cxClaimed = static_cast<uint32_t>(*pcx);
+    const auto cyClaimed = static_cast<uint32_t>(*pcy);
     if (cxClaimed == 0 || cyClaimed == 0 || cxClaimed > cxyMax || cyClaimed > cxyMax)
         return false;
     ComPtr<IWICImagingFactory> factory;
