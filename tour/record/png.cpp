@@ -62,6 +62,18 @@ bool CopyFramePixels(IWICImagingFactory* pFactory, IWICBitmapFrameDecode* pFrame
     return true;
 }
 
+// The first frame of the PNG the stream holds, and its size; anything but a PNG fails.
+bool FirstPngFrame(IWICImagingFactory* pFactory, IStream* pStream, ComPtr<IWICBitmapFrameDecode>* pFrame, UINT* pcx,
+                   UINT* pcy)
+{
+    ComPtr<IWICBitmapDecoder> decoder;
+    GUID container = {};
+    return SUCCEEDED(pFactory->CreateDecoderFromStream(pStream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                       decoder.Out())) &&
+           SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatPng &&
+           SUCCEEDED(decoder->GetFrame(0, pFrame->Out())) && SUCCEEDED((*pFrame)->GetSize(pcx, pcy));
+}
+
 bool EncodePngTo(IWICImagingFactory* pFactory, IStream* pStream, int cx, int cy, const std::vector<uint32_t>& pixels)
 {
     ComPtr<IWICBitmapEncoder> encoder;
@@ -125,16 +137,13 @@ bool EncodePng(int cx, int cy, const std::vector<uint32_t>& pixels, std::vector<
 bool ReadPng(const std::wstring& path, int* pcx, int* pcy, std::vector<uint32_t>* pPixels)
 {
     ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapFrameDecode> frame;
-    GUID container = {};
     UINT cx = 0;
     UINT cy = 0;
-    if (!MakeFactory(&factory) ||
-        FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                                  decoder.Out())) ||
-        FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
-        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)) ||
+    if (!MakeFactory(&factory) || FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_READ)) ||
+        !FirstPngFrame(factory.Get(), stream.Get(), &frame, &cx, &cy) ||
         !SizeFits(static_cast<int>(cx), static_cast<int>(cy), static_cast<size_t>(cx) * cy) ||
         !CopyFramePixels(factory.Get(), frame.Get(), cx, cy, pPixels))
         return false;
@@ -164,33 +173,34 @@ bool PngHeaderSize(const std::vector<unsigned char>& bytes, uint32_t* pcx, uint3
 
 }  // namespace
 
+bool PngClaimedSize(const std::vector<unsigned char>& bytes, int* pcx, int* pcy)
+{
+    uint32_t cxClaimed = 0;
+    uint32_t cyClaimed = 0;
+    const bool fPng = PngHeaderSize(bytes, &cxClaimed, &cyClaimed);
+    *pcx = static_cast<int>(std::min<uint32_t>(cxClaimed, INT_MAX));
+    *pcy = static_cast<int>(std::min<uint32_t>(cyClaimed, INT_MAX));
+    return fPng;
+}
+
 bool DecodePng(const std::vector<unsigned char>& bytes, unsigned cxyMax, int* pcx, int* pcy,
                std::vector<uint32_t>* pPixels)
 {
-    *pcx = 0;
-    *pcy = 0;
-    uint32_t cxClaimed = 0;
-    uint32_t cyClaimed = 0;
-    if (!PngHeaderSize(bytes, &cxClaimed, &cyClaimed))
+    if (!PngClaimedSize(bytes, pcx, pcy))
         return false;
-    *pcx = static_cast<int>(std::min<uint32_t>(cxClaimed, INT_MAX));
-    *pcy = static_cast<int>(std::min<uint32_t>(cyClaimed, INT_MAX));
+    const auto cxClaimed = static_cast<uint32_t>(*pcx);
+    const auto cyClaimed = static_cast<uint32_t>(*pcy);
     if (cxClaimed == 0 || cyClaimed == 0 || cxClaimed > cxyMax || cyClaimed > cxyMax)
         return false;
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    GUID container = {};
     UINT cx = 0;
     UINT cy = 0;
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF || !MakeFactory(&factory) ||
         FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.Out())) ||
-        FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
-        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&cx, &cy)))
+        !FirstPngFrame(factory.Get(), stream.Get(), &frame, &cx, &cy))
         return false;
     return cx == cxClaimed && cy == cyClaimed && CopyFramePixels(factory.Get(), frame.Get(), cx, cy, pPixels);
 }

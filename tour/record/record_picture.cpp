@@ -102,10 +102,8 @@ bool CPictureFile::ReadBytes(std::vector<unsigned char>* pBytes, std::string* pW
 
 unsigned long long ClaimedPixels(const std::vector<unsigned char>& bytes)
 {
-    // Refused at once for its size: only the header is read.
     int cx = 0, cy = 0;
-    std::vector<uint32_t> none;
-    DecodePng(bytes, 0, &cx, &cy, &none);
+    PngClaimedSize(bytes, &cx, &cy);
     return static_cast<unsigned long long>(cx) * static_cast<unsigned long long>(cy);
 }
 

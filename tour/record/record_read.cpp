@@ -177,6 +177,45 @@ void CheckRectangle(CChecker* pCheck, const json& rect, const std::string& where
         pCheck->Fail(where + " reaches past the picture's " + width.dump() + " x " + height.dump() + " pixels");
 }
 
+// The picture's part under pszKey when it is there and not null; a missing one fails when
+// it is required.
+const json* PresentPart(CChecker* pCheck, const json& picture, const char* pszKey, const std::string& where,
+                        bool fRequired)
+{
+    const auto it = picture.find(pszKey);
+    if (it == picture.end()) {
+        if (fRequired)
+            pCheck->Fail(where + " is missing");
+        return nullptr;
+    }
+    return it->is_null() ? nullptr : &*it;
+}
+
+// Where the control drew its content; false when the picture's check goes no further.
+bool CheckRegions(CChecker* pCheck, const json& regions, const std::string& where, const json& width,
+                  const json& height)
+{
+    if (!regions.is_array()) {
+        pCheck->Fail(where + " is not an array or null");
+        return true;
+    }
+    if (!CheckCount(pCheck, regions, tour::c_cRegionsMax, where))
+        return false;
+    for (size_t i = 0; i < regions.size() && !pCheck->Failed(); ++i) {
+        const json& region = regions[i];
+        const std::string whereRegion = where + "[" + std::to_string(i) + "]";
+        if (!region.is_object()) {
+            pCheck->Fail(whereRegion + " is not an object");
+            return false;
+        }
+        const json* pKind = pCheck->String(region, field::c_szKind, whereRegion);
+        if (pKind && *pKind != "header" && *pKind != "icon" && *pKind != "label")
+            pCheck->Fail(whereRegion + ".kind " + Quoted(pKind->get<std::string>()) + " is not header, icon or label");
+        CheckRectangle(pCheck, region, whereRegion, width, height);
+    }
+    return true;
+}
+
 // Where the control drew its content and what changed since the step before (format 3),
 // checked against the picture's size wherever present; a format 3 picture gives both, null
 // where unknown.
@@ -184,43 +223,16 @@ void CheckPictureParts(CChecker* pCheck, const json& picture, const std::string&
 {
     const json& width = picture.at("width");
     const json& height = picture.at("height");
-    for (const char* pszKey : {field::c_szRegions, field::c_szChanged}) {
-        const auto it = picture.find(pszKey);
-        const std::string whereKey = where + "." + pszKey;
-        if (it == picture.end()) {
-            if (fRequired)
-                pCheck->Fail(whereKey + " is missing");
-            continue;
-        }
-        if (it->is_null())
-            continue;
-        if (std::string(pszKey) == field::c_szChanged) {
-            if (!it->is_object())
-                pCheck->Fail(whereKey + " is not an object or null");
-            else
-                CheckRectangle(pCheck, *it, whereKey, width, height);
-            continue;
-        }
-        if (!it->is_array()) {
-            pCheck->Fail(whereKey + " is not an array or null");
-            continue;
-        }
-        if (!CheckCount(pCheck, *it, tour::c_cRegionsMax, whereKey))
-            return;
-        for (size_t i = 0; i < it->size() && !pCheck->Failed(); ++i) {
-            const json& region = (*it)[i];
-            const std::string whereRegion = whereKey + "[" + std::to_string(i) + "]";
-            if (!region.is_object()) {
-                pCheck->Fail(whereRegion + " is not an object");
-                return;
-            }
-            const json* pKind = pCheck->String(region, field::c_szKind, whereRegion);
-            if (pKind && *pKind != "header" && *pKind != "icon" && *pKind != "label")
-                pCheck->Fail(whereRegion + ".kind " + Quoted(pKind->get<std::string>()) +
-                             " is not header, icon or label");
-            CheckRectangle(pCheck, region, whereRegion, width, height);
-        }
-    }
+    const std::string whereRegions = where + "." + field::c_szRegions;
+    const json* pRegions = PresentPart(pCheck, picture, field::c_szRegions, whereRegions, fRequired);
+    if (pRegions && !CheckRegions(pCheck, *pRegions, whereRegions, width, height))
+        return;
+    const std::string whereChanged = where + "." + field::c_szChanged;
+    const json* pChanged = PresentPart(pCheck, picture, field::c_szChanged, whereChanged, fRequired);
+    if (pChanged && !pChanged->is_object())
+        pCheck->Fail(whereChanged + " is not an object or null");
+    else if (pChanged)
+        CheckRectangle(pCheck, *pChanged, whereChanged, width, height);
 }
 
 void CheckStep(CChecker* pCheck, const json& step, const std::string& where, int nFormat)
