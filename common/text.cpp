@@ -23,3 +23,13 @@ std::string Narrow(const std::wstring& text)
                         nullptr);
     return result;
 }
+
+std::string Utf8Start(const std::string& text, size_t cbMax)
+{
+    if (text.size() <= cbMax)
+        return text;
+    size_t cb = cbMax;
+    while (cb > 0 && (static_cast<unsigned char>(text[cb]) & 0xC0) == 0x80)
+        --cb;
+    return text.substr(0, cb);
+}

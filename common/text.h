@@ -4,3 +4,7 @@
 
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
+
+// The longest start of text of at most cbMax bytes that does not end inside a UTF-8 sequence,
+// for a text shown cut short.
+std::string Utf8Start(const std::string& text, size_t cbMax);

@@ -56,10 +56,7 @@ std::string Shortened(const std::string& line)
 {
     if (line.size() <= c_cchLineShown)
         return line;
-    size_t cch = c_cchLineShown;
-    while (cch > 0 && (static_cast<unsigned char>(line[cch]) & 0xC0) == 0x80)
-        --cch;  // not inside a UTF-8 sequence
-    return line.substr(0, cch) + "...";
+    return Utf8Start(line, c_cchLineShown) + "...";
 }
 
 void PrintList(const std::string& indent, const std::string& heading, const std::vector<std::string>& lines)

@@ -13,26 +13,9 @@ namespace {
 using nlohmann::json;
 using CellKey = std::pair<std::string, std::string>;  // configuration key, step key
 
-struct Counts {
-    size_t cAnswers = 0, cPictures = 0, cOnlyOne = 0, cProblems = 0;
-};
-
-Counts CountsOf(const Comparison& comparison)
-{
-    Counts counts;
-    for (const StepComparison& step : comparison.steps) {
-        counts.cAnswers += step.fAnswersDiffer ? 1 : 0;
-        counts.cPictures += step.fPicturesDiffer ? 1 : 0;
-        counts.cOnlyOne += InBoth(step) ? 0 : 1;
-    }
-    for (const ConfigurationComparison& configuration : comparison.configurations)
-        counts.cProblems += configuration.fProblemDiffers ? 1 : 0;
-    return counts;
-}
-
 std::string SummaryLineHtml(size_t iRecord, const Comparison& comparison)
 {
-    const Counts counts = CountsOf(comparison);
+    const DifferenceCounts counts = CountDifferences(comparison);
     return "<li><b>" + RecordLetter(iRecord) + "</b>: steps whose answers differ from the baseline: <b>" +
            std::to_string(counts.cAnswers) + "</b>; whose pictures differ: <b>" + std::to_string(counts.cPictures) +
            "</b>; in one of the two only: <b>" + std::to_string(counts.cOnlyOne) +
@@ -119,10 +102,7 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
             if (differing.empty())
                 continue;
             fRowDiffers = true;
-            const StepComparison& first = *differing.front().second;
-            details += "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + first.configKey + "-" + first.stepKey)) + "\">" +
-                       HtmlEscape(first.configTitle + ": " + first.stepTitle) + " <span class=\"key\">" +
-                       HtmlEscape(first.configKey + " / " + first.stepKey) + "</span></h2>\n";
+            details += DifferingStepHeadingHtml(*differing.front().second);
             std::string figures = ComparedFigureHtml(0, pBaseline->pStepA, pBaseline->pictureA, copies);
             size_t cFigures = 1;
             for (const auto& record : differing) {

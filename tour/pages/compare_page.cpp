@@ -30,21 +30,15 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
         cellOf[{step.stepKey, step.configKey}] = &step;
     }
 
-    size_t cAnswers = 0, cPictures = 0, cOnlyOne = 0, cProblems = 0;
-    for (const StepComparison& step : comparison.steps) {
-        cAnswers += step.fAnswersDiffer ? 1 : 0;
-        cPictures += step.fPicturesDiffer ? 1 : 0;
-        cOnlyOne += InBoth(step) ? 0 : 1;
-    }
-    for (const ConfigurationComparison& configuration : comparison.configurations)
-        cProblems += configuration.fProblemDiffers ? 1 : 0;
+    const DifferenceCounts counts = CountDifferences(comparison);
 
     std::string html = PageStart("Tarnwell feature tour: comparison");
     html += RecordHeaderHtml({a, b});
     html += EnvironmentNotesHtml({comparison});
-    html += "<p>Steps whose answers differ: <b>" + std::to_string(cAnswers) + "</b>; whose pictures differ: <b>" +
-            std::to_string(cPictures) + "</b>; in one record only: <b>" + std::to_string(cOnlyOne) +
-            "</b>; configurations whose problem differs: <b>" + std::to_string(cProblems) + "</b>.</p>\n";
+    html += "<p>Steps whose answers differ: <b>" + std::to_string(counts.cAnswers) +
+            "</b>; whose pictures differ: <b>" + std::to_string(counts.cPictures) + "</b>; in one record only: <b>" +
+            std::to_string(counts.cOnlyOne) + "</b>; configurations whose problem differs: <b>" +
+            std::to_string(counts.cProblems) + "</b>.</p>\n";
     html += ConfigurationTableHtml({a, b}, {comparison});
     html += "<p class=\"legend\">Each row is a step, each configuration has two columns: A and B. A yellow pair "
             "answers differently (its boxes' icons or texts, or a step that could not be driven); the mark in B's "
@@ -81,10 +75,7 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
             cells += pszTd + (step.pStepB ? AnswerCellHtml(*step.pStepB) : "<span class=\"none\">absent</span>") +
                      (InBoth(step) ? PictureBadgeHtml(step) : "") + "</td>";
             if (fDiffers) {
-                details += "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + step.configKey + "-" + step.stepKey)) + "\">" +
-                           HtmlEscape(step.configTitle + ": " + step.stepTitle) + " <span class=\"key\">" +
-                           HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
-                details += PictureDifferenceHtml(step);
+                details += DifferingStepHeadingHtml(step) + PictureDifferenceHtml(step);
                 const std::string difference = DifferenceFigureHtml(1, step, copies);
                 fDifferencePictures = fDifferencePictures || !difference.empty();
                 details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +

@@ -213,6 +213,26 @@ std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, c
     return html + "</tbody>" + WideTableEnd() + "\n";
 }
 
+DifferenceCounts CountDifferences(const Comparison& comparison)
+{
+    DifferenceCounts counts;
+    for (const StepComparison& step : comparison.steps) {
+        counts.cAnswers += step.fAnswersDiffer ? 1 : 0;
+        counts.cPictures += step.fPicturesDiffer ? 1 : 0;
+        counts.cOnlyOne += InBoth(step) ? 0 : 1;
+    }
+    for (const ConfigurationComparison& configuration : comparison.configurations)
+        counts.cProblems += configuration.fProblemDiffers ? 1 : 0;
+    return counts;
+}
+
+std::string DifferingStepHeadingHtml(const StepComparison& step)
+{
+    return "<h2 id=\"" + HtmlEscape(UrlPath("diff-" + step.configKey + "-" + step.stepKey)) + "\">" +
+           HtmlEscape(step.configTitle + ": " + step.stepTitle) + " <span class=\"key\">" +
+           HtmlEscape(step.configKey + " / " + step.stepKey) + "</span></h2>\n";
+}
+
 std::string PictureBadgeHtml(const StepComparison& step)
 {
     if (!step.fPicturesDiffer)

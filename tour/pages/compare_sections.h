@@ -24,6 +24,15 @@ std::string EnvironmentNotesHtml(const std::vector<Comparison>& comparisons);
 // and each environment field (marked where it differs).
 std::string ConfigurationTableHtml(const std::vector<ComparedRecord>& records, const std::vector<Comparison>& comparisons);
 
+// How many steps and configurations of a comparison differ, for its summary line.
+struct DifferenceCounts {
+    size_t cAnswers = 0, cPictures = 0, cOnlyOne = 0, cProblems = 0;
+};
+DifferenceCounts CountDifferences(const Comparison& comparison);
+
+// The heading over a differing step's figures, its id the matrix links to.
+std::string DifferingStepHeadingHtml(const StepComparison& step);
+
 // The mark beside a cell: "=" for the same picture, the differing pixels otherwise.
 std::string PictureBadgeHtml(const StepComparison& step);
 // "Pictures differ: 3 pixels (size ...)." for a step whose pictures differ, else empty.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/text.h"
 #include "tour/record/answer.h"
 
 namespace {
@@ -68,10 +69,7 @@ std::string CellTextHtml(const std::string& text)
 {
     if (text.size() <= c_cbCellTextMax)
         return HtmlEscape(text);
-    size_t cb = c_cbCellTextMax;
-    while (cb > 0 && (static_cast<unsigned char>(text[cb]) & 0xC0) == 0x80)
-        --cb;  // not inside a UTF-8 sequence
-    return HtmlEscape(text.substr(0, cb)) + "&hellip;";
+    return HtmlEscape(Utf8Start(text, c_cbCellTextMax)) + "&hellip;";
 }
 
 }  // namespace

@@ -52,10 +52,7 @@ std::string Quoted(const std::string& text)
     constexpr size_t c_cchShown = 40;
     if (text.size() <= c_cchShown)
         return "\"" + text + "\"";
-    size_t cch = c_cchShown;
-    while (cch > 0 && (static_cast<unsigned char>(text[cch]) & 0xC0) == 0x80)
-        --cch;  // not inside a UTF-8 sequence
-    return "\"" + text.substr(0, cch) + "...\"";
+    return "\"" + Utf8Start(text, c_cchShown) + "...\"";
 }
 
 // nlohmann keeps non-negative integers as unsigned, yet a signed one >= 0 is as whole; an
