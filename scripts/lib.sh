@@ -135,11 +135,15 @@ stop_wineserver() {
     WINEPREFIX="$1" wineserver -w 2>/dev/null || true
 }
 
+# The servers go down side by side: one after another, a preset's dozen added 8 s to the end of
+# a run on 15 cores.
 stop_helpers() {
-    local prefix pid
+    local prefix pid stopping=()
     for prefix in "${WINESERVER_PREFIXES[@]}"; do
-        stop_wineserver "$prefix"
+        stop_wineserver "$prefix" &
+        stopping+=("$!")
     done
+    [ "${#stopping[@]}" -eq 0 ] || wait "${stopping[@]}"
     for pid in "${XVFB_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
