@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/test_files.h"
+#include "record_copy.h"
 #include "record_fixture.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
@@ -58,8 +59,6 @@ protected:
             picture["changed"] = {{"left", 0}, {"top", 0}, {"right", m_cx}, {"bottom", m_cy}};
     }
 
-    json& Picture(json& record) { return StepOf(record, 0, 0)["picture"]; }
-
     // The record with its picture's pixels, under name; *pRecord takes the picture's hash.
     std::wstring Save(const std::wstring& name, json* pRecord, int cx, const std::vector<uint32_t>& pixels)
     {
@@ -67,8 +66,7 @@ protected:
         CreateDirectoryW(folder.c_str(), nullptr);
         CreateDirectoryW((folder + L"\\pictures").c_str(), nullptr);
         EXPECT_TRUE(ReplacePicture(&StepOf(*pRecord, 0, 0), folder, cx, static_cast<int>(pixels.size()) / cx, pixels));
-        const std::string text = pRecord->dump(1);
-        EXPECT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(text)));
+        EXPECT_TRUE(WriteRecordFile(*pRecord, folder));
         return folder;
     }
 

@@ -68,14 +68,6 @@ TourResult RunTour(const std::vector<std::wstring>& args)
     return result;
 }
 
-json LoadOrFail(const std::wstring& folder)
-{
-    json record;
-    std::wstring path, error;
-    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(error);
-    return record;
-}
-
 std::set<std::string> DifferingSteps(const Comparison& comparison)
 {
     std::set<std::string> found;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/text.h"
+#include "driver/driver.h"
 #include "support/seam.h"
 #include "tour/console_end.h"
 #include "tour/open_page.h"
@@ -139,10 +141,10 @@ std::wstring TourExe()
 // Starts tarnwell-tour.exe /? with the creation flags given and no handles of ours.
 bool StartTourHelp(DWORD dwFlags, PROCESS_INFORMATION* pPi)
 {
-    std::wstring commandLine = L"\"" + TourExe() + L"\" /?";
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    return CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, dwFlags, nullptr, nullptr, &si, pPi);
+    DWORD dwError = ERROR_SUCCESS;
+    return e2e::StartProcess(nullptr, BuildCommandLine(TourExe(), {L"/?"}), FALSE, dwFlags, &si, pPi, &dwError);
 }
 
 // Waits for the process to end, ending it if it outlives the wait; its exit code, and its handles closed.

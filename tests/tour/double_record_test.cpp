@@ -11,6 +11,7 @@
 
 #include "common/text.h"
 #include "driver/driver.h"
+#include "record_copy.h"
 #include "text_file.h"
 #include "tour/record/answer.h"
 #include "tour/compare/compare.h"
@@ -21,14 +22,6 @@
 namespace {
 
 using nlohmann::json;
-
-json Load(const std::wstring& folder)
-{
-    json record;
-    std::wstring path, error;
-    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(folder) << ": " << Narrow(error);
-    return record;
-}
 
 const json* FindStep(const json& configuration, const std::string& key)
 {
@@ -51,9 +44,9 @@ protected:
         ASSERT_FALSE(g_tourPaths.doubleA.empty() || g_tourPaths.doubleB.empty() || g_tourPaths.record.empty() ||
                      g_tourPaths.work.empty())
             << "run with --double-a= --double-b= --record= --work=";
-        m_a = Load(g_tourPaths.doubleA);
-        m_b = Load(g_tourPaths.doubleB);
-        m_wine = Load(g_tourPaths.record);
+        m_a = LoadOrFail(g_tourPaths.doubleA);
+        m_b = LoadOrFail(g_tourPaths.doubleB);
+        m_wine = LoadOrFail(g_tourPaths.record);
         ASSERT_FALSE(m_a.is_null() || m_b.is_null() || m_wine.is_null());
         ASSERT_EQ(4u, m_a["configurations"].size());
     }

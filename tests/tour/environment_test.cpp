@@ -102,8 +102,7 @@ int RecordedFontStringWidth(const nlohmann::json& font, const std::wstring& text
 // measure texts exactly as the font the record names does.
 TEST(TourEnvironment, TheRecordedFontIsTheOneTheProgramsListViewMeasuresWith)
 {
-    const nlohmann::json record =
-        nlohmann::json::parse(ReadText(tour_test::RecordFolder() + L"\\record.json"), nullptr, false);
+    const nlohmann::json record = tour_test::TheRecord();
     ASSERT_TRUE(record.is_object());
     const std::vector<tour::Configuration>& configurations = tour::Configurations();
     ASSERT_EQ(record["configurations"].size(), configurations.size());

@@ -335,7 +335,7 @@ TEST_F(HostileRecord, RecordsWithinTheBoundsAreReadAndCompared)
     }
 }
 
-double SecondsOf(const std::function<void()>& run)
+double Seconds(const std::function<void()>& run)
 {
     LARGE_INTEGER frequency = {}, start = {}, end = {};
     QueryPerformanceFrequency(&frequency);
@@ -358,7 +358,7 @@ TEST_F(HostileRecord, ManyEnvironmentFieldsTakeNoLongerThanAFewOfTheReferencesOw
     };
     const std::wstring out = m_folder.File(L"out-time");
     int nReference = -1;
-    const double reference = SecondsOf([&] { nReference = RunComparison({g_tourPaths.reference, g_tourPaths.reference}, out); });
+    const double reference = Seconds([&] { nReference = RunComparison({g_tourPaths.reference, g_tourPaths.reference}, out); });
     ASSERT_EQ(nReference, 0);
     const struct {
         const char* pszName;
@@ -374,7 +374,7 @@ TEST_F(HostileRecord, ManyEnvironmentFieldsTakeNoLongerThanAFewOfTheReferencesOw
         const std::wstring a = RecordFolderWith(L"fields-a", filled(c.cFields, "a"), true);
         const std::wstring b = RecordFolderWith(L"fields-b", filled(c.cFields, "b"), true);
         int nOutcome = -1;
-        const double seconds = SecondsOf([&] { nOutcome = RunComparison({a, b}, out); });
+        const double seconds = Seconds([&] { nOutcome = RunComparison({a, b}, out); });
         EXPECT_EQ(nOutcome, c.nOutcome);
         EXPECT_LT(seconds, 4 * reference) << seconds << " s against the reference's " << reference << " s";
     }
@@ -423,14 +423,6 @@ std::map<std::wstring, unsigned long long> WrittenOf(const std::wstring& record)
 }
 
 // How often a text stands on a page.
-size_t Count(const std::string& page, const std::string& text)
-{
-    size_t c = 0;
-    for (size_t i = page.find(text); i != std::string::npos; i = page.find(text, i + text.size()))
-        ++c;
-    return c;
-}
-
 // The page's size is bounded by what the records hold only when each record's texts stand on it
 // a bounded number of times: a platform once, however many columns are the record's, and a
 // box's text once, however long.
@@ -709,7 +701,7 @@ TEST_F(HostileRecord, PicturesThatAreNotWhatTheRecordSaysAreReportedAndNeverCopi
         step["picture"]["hash"] = PixelHash(cx, cy, pixels);
         expected.insert(step["key"].get<std::string>());
     }
-    ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
+    ASSERT_TRUE(WriteRecordFile(record, folder));
     json loaded;
     std::wstring path, error;
     ASSERT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);
@@ -851,16 +843,6 @@ std::string Spelling(size_t i)
     return file + ".png";
 }
 
-double Seconds(const std::function<void()>& run)
-{
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    run();
-    QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Every step names one large picture, each under a spelling of its own: the file, known by
 // what it is rather than how it is spelt, is decoded once, so the comparison takes about as
 // long as the reference's with itself rather than once a decoding per step.
@@ -924,7 +906,7 @@ TEST_F(HostileRecord, PicturesPastThePixelBudgetEndWithTwo)
                                {"hash", steps[i]["picture"].value("hash", std::string("0"))},
                                {"regions", nullptr}, {"changed", nullptr}};
     }
-    ASSERT_TRUE(WriteFileBytes(folder + L"\\record.json", Bytes(record.dump())));
+    ASSERT_TRUE(WriteRecordFile(record, folder));
     json loaded;
     std::wstring path, error;
     ASSERT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);

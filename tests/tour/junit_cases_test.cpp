@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(ComparisonOutcome(comparisons), nOutcome);
         const std::string summary = Expected(comparisons, nOutcome).dump(1);
         EXPECT_TRUE(WriteFileBytes(caseFolder + L"\\summary.json", Bytes(summary)));
-        EXPECT_EQ(GetFileAttributesW((caseFolder + L"\\junit.xml.partial").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(Exists(caseFolder + L"\\junit.xml.partial"));
         return nOutcome;
     }
 
@@ -243,10 +243,10 @@ TEST_F(JUnitCases, OnExitTwoOnlyTheToursOwnFileIsRemoved)
     const std::wstring out = Folder(L"out");
     ASSERT_EQ(RunComparison({a, a}, out, {{}, junit}), 0);
     const std::string written = ReadText(junit);
-    EXPECT_TRUE(IsTourJUnit(std::vector<unsigned char>(written.begin(), written.end())));
+    EXPECT_TRUE(IsTourJUnit(Bytes(written)));
     // Its own earlier file goes with a comparison that ends with 2.
     EXPECT_EQ(RunComparison({a, broken}, out, {{}, junit}), 2);
-    EXPECT_EQ(GetFileAttributesW(junit.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Exists(junit));
     // Another program's file, a file that only names the tour further in, and an input stay.
     const struct {
         const char* pszWhat;

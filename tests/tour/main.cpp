@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "driver/driver.h"
+#include "text_file.h"
 #include "tour/suite.h"
 
 namespace {
@@ -19,6 +20,11 @@ namespace tour_test {
 
 const std::wstring& RecordFolder() { return g_recordFolder; }
 const std::wstring& ProgramPath() { return g_programPath; }
+
+nlohmann::json TheRecord()
+{
+    return nlohmann::json::parse(ReadText(g_recordFolder + L"\\record.json"), nullptr, false);
+}
 
 }  // namespace tour_test
 

@@ -26,14 +26,6 @@ std::vector<std::string> MatrixRows(const std::string& html)
     return rows;
 }
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t c = 0;
-    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1))
-        ++c;
-    return c;
-}
-
 class PageTest : public ::testing::Test {
 protected:
     std::string Write()

@@ -1,5 +1,5 @@
-// A record kept on disk (the tour's, the reference) copied, changed or not, into a folder of the
-// test's own: record.json and the pictures it names.
+// A record kept on disk (the tour's, the reference) read as the comparison reads it, and copied,
+// changed or not, into a folder of the test's own: record.json and the pictures it names.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +15,15 @@
 #include "text_file.h"
 #include "tour/record/folder_tree.h"
 #include "tour/record/record_read.h"
+
+// The record of a folder (or file) as LoadRecord reads it; a failure of the test when it is not.
+inline nlohmann::json LoadOrFail(const std::wstring& folder)
+{
+    nlohmann::json record;
+    std::wstring path, error;
+    EXPECT_TRUE(LoadRecord(folder, &record, &path, &error)) << Narrow(folder) << ": " << Narrow(error);
+    return record;
+}
 
 // Each picture the record names, from the folder it was read from into folder (its folders made).
 inline void CopyRecordPictures(const nlohmann::json& record, const std::wstring& from, const std::wstring& folder)

@@ -25,11 +25,6 @@ namespace {
 using nlohmann::json;
 using Region = std::tuple<std::string, LONG, LONG, LONG, LONG>;
 
-json LoadTheRecordsRegions()
-{
-    return json::parse(ReadText(tour_test::RecordFolder() + L"\\record.json"), nullptr, false);
-}
-
 std::string Describe(const std::vector<Region>& regions)
 {
     std::string text;
@@ -85,7 +80,7 @@ bool IsViewStep(const tour::Step& step)
 
 TEST(TourRegions, AreWhatTheListViewReportsInEachView)
 {
-    const json record = LoadTheRecordsRegions();
+    const json record = tour_test::TheRecord();
     ASSERT_TRUE(record.is_object());
     const std::vector<tour::Step> steps = tour::TourSteps({L"{bitmap}", L"{watermark}"});
     const std::vector<tour::Configuration>& configurations = tour::Configurations();
@@ -178,7 +173,7 @@ TEST(TourRegions, AreWhatTheListViewReportsInEachView)
 // Whatever the control reports, the record keeps only what lies in the picture.
 TEST(TourRegions, EveryRegionAndChangedPartLiesInItsPicture)
 {
-    const json record = LoadTheRecordsRegions();
+    const json record = tour_test::TheRecord();
     ASSERT_TRUE(record.is_object());
     size_t cRegions = 0, cChanged = 0;
     for (const json& configuration : record["configurations"]) {

@@ -28,14 +28,9 @@ namespace {
 
 using nlohmann::json;
 
-json LoadTheRecord()
-{
-    return json::parse(ReadText(tour_test::RecordFolder() + L"\\record.json"), nullptr, false);
-}
-
 class TourRecord : public testing::Test {
 protected:
-    static void SetUpTestSuite() { s_record = LoadTheRecord(); }
+    static void SetUpTestSuite() { s_record = tour_test::TheRecord(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_record.is_object()) << "no readable record.json in " << Narrow(tour_test::RecordFolder());

@@ -10,6 +10,7 @@
 
 #include "common/test_files.h"
 #include "common/text.h"
+#include "record_copy.h"
 #include "res/resource.h"
 #include "text_file.h"
 #include "tour/pages/page.h"
@@ -55,14 +56,6 @@ public:
 private:
     LPCWSTR m_pszName;
 };
-
-// Whatever the tour writes, its own reader reads: /compare takes every record a tour can make.
-void ExpectReadable(const std::wstring& folder)
-{
-    json loaded;
-    std::wstring path, error;
-    EXPECT_TRUE(LoadRecord(folder, &loaded, &path, &error)) << Narrow(error);
-}
 
 TEST(ProgramEnding, TellsACrashFromAnExitCode)
 {
@@ -120,7 +113,7 @@ TEST(TourRunner, AProgramThatEndsAtOnceLeavesAStepByStepRecordOfProblems)
     // The file holds what the run returned, and the tour's own comparison reads it.
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(out.File(L"record.json").c_str()));
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
-    ExpectReadable(out.Path());
+    LoadOrFail(out.Path());  // whatever the tour writes, its own reader reads
     ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
 }
 
@@ -259,7 +252,7 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
     EXPECT_EQ(std::wstring(c.pszWith).empty() ? static_cast<int>(configurations.size()) : 1, cHit);
     EXPECT_EQ(cProblems, result.cProblems);
     EXPECT_EQ(result.record, json::parse(ReadText(out.File(L"record.json")), nullptr, false));
-    ExpectReadable(out.Path());
+    LoadOrFail(out.Path());  // whatever the tour writes, its own reader reads
     // The page shows the steps as recorded, problems and boxes.
     ASSERT_TRUE(WriteIndexPage(result.record, out.Path(), &error)) << Narrow(error);
     const std::string page = WithoutNumberRuns(ReadText(out.File(L"index.html")));

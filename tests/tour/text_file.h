@@ -25,6 +25,15 @@ inline std::string ReadText(const std::wstring& path)
     return text;
 }
 
+// How often what stands in text.
+inline size_t Count(const std::string& text, const std::string& what)
+{
+    size_t c = 0;
+    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1))
+        ++c;
+    return c;
+}
+
 inline std::vector<BYTE> Bytes(const std::string& text)
 {
     return std::vector<BYTE>(text.begin(), text.end());
