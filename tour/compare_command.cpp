@@ -127,9 +127,9 @@ void RemoveEarlierJUnitFile(const std::wstring& junitPath, const std::vector<std
 {
     if (junitPath.empty())
         return;
-    std::vector<std::wstring> inputs = args;
+    std::vector<std::wstring> inputs;
     for (const std::wstring& arg : args)
-        inputs.push_back(arg + L"\\record.json");
+        inputs.push_back(RecordFileOf(arg));
     RemoveTourJUnitFile(junitPath, inputs);
 }
 

@@ -17,9 +17,9 @@ public:
 
     // A record as named on the command line (its file, or its folder's record.json), before it is read.
     void AddNamedRecord(const std::wstring& fileOrFolder);
-    // The loaded records: each record file and every picture it names are inputs, and each
-    // picture has a place among the page's copies, as has each difference picture a record
-    // compared with the baseline may have.
+    // The loaded records, each already added by AddNamedRecord: every picture they name is an
+    // input, and each has a place among the page's copies, as has each difference picture a
+    // record compared with the baseline may have.
     void AddRecords(const std::vector<ComparedRecord>& records);
 
     // Empty when no output is an input; else which output is which input.
