@@ -147,7 +147,7 @@ void RemoveEarlierComparePage(const std::vector<std::wstring>& args, const std::
 int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,
                   const CompareCommandOptions& options)
 {
-    CCompareOutputs outputs(outFolder);
+    CCompareOutputs outputs(outFolder, options.junitPath);
     const auto unusable = [&](const std::wstring& error) {
         RemoveEarlierJUnitFile(options.junitPath, args);
         return Unusable(error, outputs);

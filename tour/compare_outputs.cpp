@@ -94,6 +94,10 @@ std::vector<std::wstring> CCompareOutputs::PageFiles() const
 std::wstring CCompareOutputs::OutputOnInput() const
 {
     std::vector<std::wstring> outputs = PageFiles();
+    if (!m_junitPath.empty()) {
+        outputs.push_back(m_junitPath);
+        outputs.push_back(m_junitPath + L".partial");
+    }
     outputs.insert(outputs.end(), m_copies.begin(), m_copies.end());
     for (const std::wstring& output : outputs) {
         if (IsInput(output))
