@@ -8,7 +8,6 @@
 
 #include "common/text.h"
 #include "tour/compare/compare.h"
-#include "tour/compare/pixel_budget.h"
 #include "tour/compare_outputs.h"
 #include "tour/pages/compare_sections.h"
 #include "tour/pages/html.h"
@@ -127,17 +126,10 @@ void RemoveEarlierJUnitFile(const std::wstring& junitPath, const std::vector<std
 {
     if (junitPath.empty())
         return;
-    std::vector<std::wstring> inputs = args;
+    std::vector<std::wstring> inputs;
     for (const std::wstring& arg : args)
-        inputs.push_back(arg + L"\\record.json");
+        inputs.push_back(RecordFileOf(arg));
     RemoveTourJUnitFile(junitPath, inputs);
-}
-
-int UnusableWithJUnit(const std::wstring& error, const CCompareOutputs& outputs,
-                      const std::vector<std::wstring>& args, const CompareCommandOptions& options)
-{
-    RemoveEarlierJUnitFile(options.junitPath, args);
-    return Unusable(error, outputs);
 }
 
 }  // namespace
@@ -155,22 +147,22 @@ void RemoveEarlierComparePage(const std::vector<std::wstring>& args, const std::
 int RunComparison(const std::vector<std::wstring>& args, const std::wstring& outFolder,
                   const CompareCommandOptions& options)
 {
-    CCompareOutputs outputs(outFolder);
-    const auto unusable = [&args, &options](const std::wstring& error, const CCompareOutputs& outputsMade) {
-        return UnusableWithJUnit(error, outputsMade, args, options);
+    CCompareOutputs outputs(outFolder, options.junitPath);
+    const auto unusable = [&](const std::wstring& error) {
+        RemoveEarlierJUnitFile(options.junitPath, args);
+        return Unusable(error, outputs);
     };
     for (const std::wstring& arg : args)
         outputs.AddNamedRecord(arg);
     if (args.size() < 2 || args.size() > tour::c_cCompareRecordsMax)
         return unusable(L"/compare takes 2 to " + std::to_wstring(tour::c_cCompareRecordsMax) +
-                            L" records, not " + std::to_wstring(args.size()),
-                        outputs);
+                            L" records, not " + std::to_wstring(args.size()));
     std::vector<json> loaded(args.size());
     std::vector<ComparedRecord> records;
     for (size_t i = 0; i < args.size(); ++i) {
         std::wstring path, error;
         if (!LoadRecord(args[i], &loaded[i], &path, &error))
-            return unusable(error, outputs);
+            return unusable(error);
         records.push_back({&loaded[i], path, RecordFolder(path)});
     }
     std::vector<const json*> pointers;
@@ -178,28 +170,26 @@ int RunComparison(const std::vector<std::wstring>& args, const std::wstring& out
         pointers.push_back(&record);
     std::wstring togetherError;
     if (!RecordsFitTogether(pointers, &togetherError))
-        return unusable(togetherError, outputs);
+        return unusable(togetherError);
     outputs.AddRecords(records);
     const std::wstring onInput = outputs.OutputOnInput();
     if (!onInput.empty())
-        return unusable(onInput, outputs);
+        return unusable(onInput);
     outputs.NoteCopiesBefore();
     std::vector<Comparison> comparisons;
     try {
         comparisons = CompareWithBaseline(records, options.compare);
         std::wstring error;
         if (!WriteComparePage(records, comparisons, outFolder, &error))
-            return unusable(error, outputs);
+            return unusable(error);
         if (!options.junitPath.empty() &&
             !WriteJUnitFile(options.junitPath, ComparisonJUnit(records, comparisons, options.compare), &error))
-            return unusable(error, outputs);
+            return unusable(error);
     } catch (const std::bad_alloc&) {
         // The bounds LoadRecord checks keep records far below this: it is the machine's memory.
-        return unusable(L"not enough memory to compare the records", outputs);
-    } catch (const PixelBudgetExceeded& e) {
-        return unusable(Widen(e.what()), outputs);
+        return unusable(L"not enough memory to compare the records");
     } catch (const std::exception& e) {
-        return unusable(Widen(e.what()), outputs);
+        return unusable(Widen(e.what()));
     }
 
     for (size_t i = 0; i < records.size(); ++i)

@@ -15,26 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-// A file as the platform knows it: its final path (every link resolved), in upper case, and
-// its key (the same for every hard link), where the file system gives one; false when there
-// is no such file.
-struct KnownFile {
-    std::wstring finalPath;
-    FileKey key;
-    bool fKey = false;
-};
-
-bool Know(const std::wstring& path, KnownFile* pFile)
+// Know, its final path in upper case: names are compared as the file system compares them.
+bool KnowUpper(const std::wstring& path, KnownFile* pFile)
 {
-    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (!Know(path, pFile))
         return false;
-    std::wstring final = FinalPath(h);
-    std::transform(final.begin(), final.end(), final.begin(), [](wchar_t ch) { return std::towupper(ch); });
-    pFile->finalPath = final;
-    pFile->fKey = FileKeyOf(h, &pFile->key);
-    CloseHandle(h);
+    std::transform(pFile->finalPath.begin(), pFile->finalPath.end(), pFile->finalPath.begin(),
+                   [](wchar_t ch) { return std::towupper(ch); });
     return true;
 }
 
@@ -52,15 +39,13 @@ unsigned long long LastWritten(const std::wstring& path)
 
 void CCompareOutputs::AddNamedRecord(const std::wstring& fileOrFolder)
 {
-    const DWORD dwAttributes = GetFileAttributesW(fileOrFolder.c_str());
-    const bool fFolder = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    AddInput(fFolder ? fileOrFolder + L"\\record.json" : fileOrFolder);
+    AddInput(RecordFileOf(fileOrFolder));
 }
 
 void CCompareOutputs::AddInput(const std::wstring& path)
 {
     KnownFile file;
-    if (!Know(path, &file))
+    if (!KnowUpper(path, &file))
         return;
     if (!file.finalPath.empty())
         m_inputPaths.insert(file.finalPath);
@@ -72,7 +57,6 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
 {
     std::set<std::wstring> pictures;
     for (size_t i = 0; i < records.size(); ++i) {
-        AddNamedRecord(records[i].path);
         size_t cDifferences = 0;
         for (const json& configuration : records[i].pRecord->at("configurations")) {
             for (const json& step : configuration.at("steps")) {
@@ -96,7 +80,7 @@ void CCompareOutputs::AddRecords(const std::vector<ComparedRecord>& records)
 bool CCompareOutputs::IsInput(const std::wstring& path) const
 {
     KnownFile file;
-    if (!Know(path, &file))
+    if (!KnowUpper(path, &file))
         return false;
     return (!file.finalPath.empty() && m_inputPaths.count(file.finalPath)) ||
            (file.fKey && m_inputKeys.count(file.key));
@@ -110,6 +94,10 @@ std::vector<std::wstring> CCompareOutputs::PageFiles() const
 std::wstring CCompareOutputs::OutputOnInput() const
 {
     std::vector<std::wstring> outputs = PageFiles();
+    if (!m_junitPath.empty()) {
+        outputs.push_back(m_junitPath);
+        outputs.push_back(m_junitPath + L".partial");
+    }
     outputs.insert(outputs.end(), m_copies.begin(), m_copies.end());
     for (const std::wstring& output : outputs) {
         if (IsInput(output))

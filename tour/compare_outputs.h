@@ -1,7 +1,8 @@
 // What /compare writes in its out folder: compare.html, its partial file and the page's copies
-// of the pictures, and their removal when it fails. None of them may be one of the
-// comparison's inputs (a record file or a picture a record names), for the out folder may hold
-// records, even under compare-pictures.
+// of the pictures, and their removal when it fails; and the JUnit file with its partial file,
+// wherever /junit puts them. None of them may be one of the comparison's inputs (a record file
+// or a picture a record names), for the out folder may hold records, even under
+// compare-pictures, and /junit may name one.
 #pragma once
 #include <map>
 #include <set>
@@ -13,13 +14,17 @@
 
 class CCompareOutputs {
 public:
-    explicit CCompareOutputs(const std::wstring& outFolder) : m_outFolder(outFolder) {}
+    // junitPath: /junit's file as given; empty: none.
+    explicit CCompareOutputs(const std::wstring& outFolder, const std::wstring& junitPath = std::wstring())
+        : m_outFolder(outFolder), m_junitPath(junitPath)
+    {
+    }
 
     // A record as named on the command line (its file, or its folder's record.json), before it is read.
     void AddNamedRecord(const std::wstring& fileOrFolder);
-    // The loaded records: each record file and every picture it names are inputs, and each
-    // picture has a place among the page's copies, as has each difference picture a record
-    // compared with the baseline may have.
+    // The loaded records, each already added by AddNamedRecord: every picture they name is an
+    // input, and each has a place among the page's copies, as has each difference picture a
+    // record compared with the baseline may have.
     void AddRecords(const std::vector<ComparedRecord>& records);
 
     // Empty when no output is an input; else which output is which input.
@@ -39,6 +44,7 @@ private:
     std::vector<std::wstring> PageFiles() const;
 
     std::wstring m_outFolder;
+    std::wstring m_junitPath;
     std::set<std::wstring> m_inputPaths;                        // final paths, upper case
     std::set<FileKey> m_inputKeys;                              // the same files by volume and index
     std::set<std::wstring> m_copies;                            // where each picture's copy goes

@@ -464,8 +464,9 @@ TEST_F(HostileRecord, EachRecordsTextsStandOnceOnThePageAndLongListsAreShortened
     }
 }
 
-// The page's outputs (compare.html, its partial file, the copies of pictures) never land on a
-// record or picture compared, and a page that cannot be made leaves nothing of this run.
+// The page's outputs (compare.html, its partial file, the copies of pictures) and the JUnit file
+// with its partial file never land on a record or picture compared, and a page that cannot be
+// made leaves nothing of this run.
 TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
 {
     // A record whose second step answers otherwise, so that its pictures are copied.
@@ -482,6 +483,7 @@ TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
         // Makes the out folder as it is before the comparison; returns the second record to compare.
         std::function<std::wstring(const std::wstring& out)> make;
         int nOutcome;
+        const wchar_t* pszJUnit = nullptr;  // the /junit file's name in the out folder; null: none
     } cases[] = {
         {"a record named compare.html in the out folder",
          [&](const std::wstring& out) { return writeRecord(out, L"compare.html"); }, 2},
@@ -495,6 +497,10 @@ TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
          },
          2},
         {"a record beside the page", [&](const std::wstring& out) { return writeRecord(out, L"record.json"); }, 1},
+        {"a record at the JUnit path",
+         [&](const std::wstring& out) { return writeRecord(out, L"results.xml"); }, 2, L"results.xml"},
+        {"a record at the JUnit file's partial file",
+         [&](const std::wstring& out) { return writeRecord(out, L"results.xml.partial"); }, 2, L"results.xml"},
         {"a page that cannot be written once the copies are made",
          [&](const std::wstring& out) {
              CreateDirectoryW((out + L"\\compare.html.partial").c_str(), nullptr);
@@ -514,7 +520,10 @@ TEST_F(HostileRecord, OutputsNeverLandOnInputsAndAPageThatFailsLeavesNothing)
         }
         const std::map<std::wstring, std::string> before = FilesUnder(out);
         const std::map<std::wstring, unsigned long long> writtenBefore = WrittenOf(record);
-        EXPECT_EQ(RunComparison({g_tourPaths.reference, record}, out), c.nOutcome);
+        CompareCommandOptions options;
+        if (c.pszJUnit)
+            options.junitPath = out + L"\\" + c.pszJUnit;
+        EXPECT_EQ(RunComparison({g_tourPaths.reference, record}, out, options), c.nOutcome);
         // No input is written or removed.
         EXPECT_EQ(WrittenOf(record), writtenBefore);
         if (c.nOutcome == 2) {

@@ -26,7 +26,6 @@ CheckedPicture CPictureChecks::Check(const std::wstring& folder, const nlohmann:
     CPictureFile file;
     if (!file.Open(folder, checked.claim.file, &checked.problem))
         return checked;
-    checked.fOpened = true;
     checked.file = file.Key();
     auto it = m_decoded.find(file.Key());
     if (it == m_decoded.end()) {

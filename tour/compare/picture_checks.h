@@ -19,7 +19,6 @@
 struct CheckedPicture {
     bool fClaimed = false;  // false: the step has no picture
     PictureClaim claim;
-    bool fOpened = false;  // the file was opened inside the folder, so file names it
     FileKey file;
     std::string problem;  // empty when the file is the picture claimed, else why not
     std::string bytesSha256;  // of the bytes that were checked, so that a copy is of those bytes

@@ -19,7 +19,6 @@ public:
 
     // False, charging nothing, when cPixels more would pass the bound.
     bool Charge(unsigned long long cPixels);
-    unsigned long long Spent() const { return m_cPixelsSpent; }
     unsigned long long Max() const { return m_cPixelsMax; }
 
 private:

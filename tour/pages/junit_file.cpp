@@ -4,26 +4,15 @@
 
 #include "tour/pages/html.h"
 #include "tour/pages/junit_xml.h"
+#include "tour/record/file_identity.h"
 
 namespace {
 
-// The file's volume and index, so that two paths to one file are known as one.
-bool FileIdOf(HANDLE hFile, BY_HANDLE_FILE_INFORMATION* pInfo)
+// Whether path, however it spells it, is the file of key.
+bool IsFile(const FileKey& key, const std::wstring& path)
 {
-    return GetFileInformationByHandle(hFile, pInfo) != 0;
-}
-
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const std::wstring& path)
-{
-    HANDLE hFile = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION b = {};
-    const bool fSame = FileIdOf(hFile, &b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-                       a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-    CloseHandle(hFile);
-    return fSame;
+    KnownFile file;
+    return Know(path, &file) && file.fKey && file.key == key;
 }
 
 void RemoveIfTours(const std::wstring& path, const std::vector<std::wstring>& inputs)
@@ -37,12 +26,14 @@ void RemoveIfTours(const std::wstring& path, const std::vector<std::wstring>& in
     std::vector<unsigned char> head(1024);
     DWORD cbRead = 0;
     BY_HANDLE_FILE_INFORMATION info = {};
-    bool fOurs = FileIdOf(hFile, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+    FileKey key;
+    bool fOurs = GetFileInformationByHandle(hFile, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                 FileKeyOf(hFile, &key) &&
                  ReadFile(hFile, head.data(), static_cast<DWORD>(head.size()), &cbRead, nullptr);
     head.resize(cbRead);
     fOurs = fOurs && IsTourJUnit(head);
     for (const std::wstring& input : inputs)
-        fOurs = fOurs && !SameFile(info, input);
+        fOurs = fOurs && !IsFile(key, input);
     FILE_DISPOSITION_INFO disposition = {TRUE};
     if (fOurs)
         SetFileInformationByHandle(hFile, FileDispositionInfo, &disposition, sizeof(disposition));

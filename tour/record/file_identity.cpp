@@ -108,3 +108,15 @@ std::wstring FinalPath(void* hFile)
     }
     return std::wstring();
 }
+
+bool Know(const std::wstring& path, KnownFile* pFile)
+{
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    pFile->finalPath = FinalPath(h);
+    pFile->fKey = FileKeyOf(h, &pFile->key);
+    CloseHandle(h);
+    return true;
+}

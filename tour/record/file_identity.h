@@ -32,3 +32,15 @@ bool FileKeyOf(void* hFile, FileKey* pKey);
 // The final path of an open file or folder (a HANDLE): every link resolved, as the platform
 // sees it; empty when it gives none.
 std::wstring FinalPath(void* hFile);
+
+// A file or folder as the platform knows it: its final path (empty when the platform gives
+// none) and its key (the same for every hard link), where the file system gives one.
+struct KnownFile {
+    std::wstring finalPath;
+    FileKey key;
+    bool fKey = false;
+};
+
+// Opens path only to learn which file it is, sharing it with every other opener; false when
+// there is no such file or folder.
+bool Know(const std::wstring& path, KnownFile* pFile);

@@ -10,17 +10,6 @@
 
 namespace {
 
-std::wstring FinalPathOf(const std::wstring& path, DWORD dwFlags)
-{
-    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, dwFlags, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    const std::wstring final = FinalPath(h);
-    CloseHandle(h);
-    return final;
-}
-
 bool IsInside(const std::wstring& path, const std::wstring& folder)
 {
     if (folder.empty() || path.size() <= folder.size() + 1 || path[folder.size()] != L'\\')
@@ -55,7 +44,8 @@ bool CPictureFile::Open(const std::wstring& folder, const std::string& file, std
         *pWhy = "cannot be opened: the path is too long";
         return false;
     }
-    const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
+    KnownFile folderKnown;
+    const std::wstring folderFinal = Know(folder, &folderKnown) ? folderKnown.finalPath : std::wstring();
     HANDLE hFile = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {

@@ -476,15 +476,21 @@ std::wstring PicturePath(const std::wstring& folder, const std::string& file)
     return path;
 }
 
-bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring* pRecordPath, std::wstring* pError)
+std::wstring RecordFileOf(const std::wstring& fileOrFolder)
 {
-    std::wstring path = argFileOrFolder;
+    std::wstring path = fileOrFolder;
     const DWORD dwAttributes = GetFileAttributesW(path.c_str());
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (!path.empty() && path.back() != L'\\' && path.back() != L'/')
             path += L"\\";
         path += L"record.json";
     }
+    return path;
+}
+
+bool LoadRecord(const std::wstring& argFileOrFolder, json* pRecord, std::wstring* pRecordPath, std::wstring* pError)
+{
+    const std::wstring path = RecordFileOf(argFileOrFolder);
     std::string bytes;
     std::wstring why;
     if (!ReadWholeFile(path, &bytes, &why)) {

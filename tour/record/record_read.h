@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+// The record file an argument names: the argument itself, or record.json in it when it is a
+// folder.
+std::wstring RecordFileOf(const std::wstring& fileOrFolder);
+
 // Loads and checks a record. The argument names record.json or its folder. On failure
 // *pError says what is wrong and names the file; nothing else is touched.
 bool LoadRecord(const std::wstring& argFileOrFolder, nlohmann::json* pRecord, std::wstring* pRecordPath,
