@@ -127,6 +127,14 @@ std::string JUnitProperties(const std::vector<std::pair<std::string, std::string
     return xml + "</properties>\n";
 }
 
+std::string BoxesText(const nlohmann::json& step)
+{
+    std::string text;
+    for (const nlohmann::json& box : step.at("boxes"))
+        text += "[" + box.at("icon").get<std::string>() + "] " + box.at("text").get<std::string>() + "\n";
+    return text.empty() ? "no box\n" : text;
+}
+
 void CountJUnitCase(const std::vector<JUnitResult>& results, JUnitSuiteCounts* pCounts)
 {
     ++pCounts->cTests;
