@@ -88,12 +88,13 @@ std::string XmlText(const std::string& utf8)
     return out;
 }
 
+namespace {
+
+// ' name="value"', the value through XmlText.
 std::string XmlAttribute(const char* pszName, const std::string& value)
 {
     return std::string(" ") + pszName + "=\"" + XmlText(value) + "\"";
 }
-
-namespace {
 
 std::string PropertyXml(const std::pair<std::string, std::string>& property)
 {

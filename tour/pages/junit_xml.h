@@ -12,9 +12,6 @@
 // UTF-8 sequence, ...) replaced by U+FFFD, so that no record makes a file a parser refuses.
 std::string XmlText(const std::string& utf8);
 
-// ' name="value"', the value through XmlText.
-std::string XmlAttribute(const char* pszName, const std::string& value);
-
 // The declaration and the root's opening, its properties the one that names the tour as the
 // file's writer and then these.
 std::string JUnitHead(const std::vector<std::pair<std::string, std::string>>& properties);
