@@ -103,21 +103,19 @@ std::string MatrixPageHtml(const std::vector<ComparedRecord>& records, const std
                 continue;
             fRowDiffers = true;
             details += DifferingStepHeadingHtml(*differing.front().second);
-            std::string figures = ComparedFigureHtml(0, pBaseline->pStepA, pBaseline->pictureA, copies);
-            size_t cFigures = 1;
+            std::vector<std::string> figures = {ComparedFigureHtml(0, pBaseline->pStepA, pBaseline->pictureA, copies)};
             for (const auto& record : differing) {
                 const std::string difference = PictureDifferenceHtml(*record.second);
                 // "<p>Pictures differ..." under the record's letter.
                 if (!difference.empty())
                     details += "<p><b>" + RecordLetter(record.first) + "</b>: " + difference.substr(3);
-                figures += ComparedFigureHtml(record.first, record.second->pStepB, record.second->pictureB, copies);
+                figures.push_back(
+                    ComparedFigureHtml(record.first, record.second->pStepB, record.second->pictureB, copies));
                 const std::string differenceFigure = DifferenceFigureHtml(record.first, *record.second, copies);
-                figures += differenceFigure;
-                cFigures += differenceFigure.empty() ? 1 : 2;
+                figures.push_back(differenceFigure);
                 fDifferencePictures = fDifferencePictures || !differenceFigure.empty();
             }
-            details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" + std::to_string(cFigures) +
-                       ",minmax(0,1fr))\">" + figures + "</div>\n";
+            details += PicturesHtml(figures);
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +
                 "</th>" + cells + "</tr>\n";

@@ -78,10 +78,8 @@ std::string PairPageHtml(const ComparedRecord& a, const ComparedRecord& b, const
                 details += DifferingStepHeadingHtml(step) + PictureDifferenceHtml(step);
                 const std::string difference = DifferenceFigureHtml(1, step, copies);
                 fDifferencePictures = fDifferencePictures || !difference.empty();
-                details += "<div class=\"pictures\" style=\"grid-template-columns:repeat(" +
-                           std::string(difference.empty() ? "2" : "3") + ",minmax(0,1fr))\">" +
-                           ComparedFigureHtml(0, step.pStepA, step.pictureA, copies) +
-                           ComparedFigureHtml(1, step.pStepB, step.pictureB, copies) + difference + "</div>\n";
+                details += PicturesHtml({ComparedFigureHtml(0, step.pStepA, step.pictureA, copies),
+                                         ComparedFigureHtml(1, step.pStepB, step.pictureB, copies), difference});
             }
         }
         html += std::string("<tr") + (fRowDiffers ? " class=\"differs\"" : "") + "><th>" + HtmlEscape(row.second) +

@@ -270,3 +270,17 @@ std::string ComparedFigureHtml(size_t iRecord, const json* pStep, const CheckedP
     }
     return StepFigureHtml(letter, pictureHtml, *pStep);
 }
+
+std::string PicturesHtml(const std::vector<std::string>& figures)
+{
+    std::string html;
+    size_t cFigures = 0;
+    for (const std::string& figure : figures) {
+        if (figure.empty())
+            continue;
+        html += figure;
+        ++cFigures;
+    }
+    return "<div class=\"pictures\" style=\"grid-template-columns:repeat(" + std::to_string(cFigures) +
+           ",minmax(0,1fr))\">" + html + "</div>\n";
+}

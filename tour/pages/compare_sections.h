@@ -42,3 +42,6 @@ std::string PictureDifferenceHtml(const StepComparison& step);
 // not); pStep null: the step is not in that record.
 std::string ComparedFigureHtml(size_t iRecord, const nlohmann::json* pStep, const CheckedPicture& picture,
                                const CPictureCopies& copies);
+
+// The figures side by side, a column each; empty ones (a step with no difference picture) are left out.
+std::string PicturesHtml(const std::vector<std::string>& figures);

@@ -5,15 +5,15 @@
 
 std::string DifferenceFigureHtml(size_t iRecord, const StepComparison& step, const CPictureCopies& copies)
 {
-    if (!step.pDifferencePng || !step.pictureA.IsGood())
+    if (!step.pDifferencePng)
         return std::string();
     const std::string caption = RecordLetter(0) + " against " + RecordLetter(iRecord) + ": where they differ";
     const PictureCopy* pWritten = copies.FindDifference(iRecord, step.pDifferencePng);
     if (!pWritten || pWritten->path.empty())
         return FigureHtml(caption, "<p class=\"problem\">the difference picture " +
                                        HtmlEscape(pWritten ? pWritten->why : "was not written") + "</p>");
-    nlohmann::json size = {{"width", step.pictureA.claim.width}, {"height", step.pictureA.claim.height}};
-    return FigureHtml(caption, PictureLinkHtml(size, pWritten->path, caption));
+    return FigureHtml(caption, PictureLinkHtml(step.pictureA.claim.width, step.pictureA.claim.height, pWritten->path,
+                                               caption));
 }
 
 std::string DifferenceLegendHtml()

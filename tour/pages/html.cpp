@@ -181,9 +181,16 @@ std::string FigureHtml(const std::string& caption, const std::string& bodyHtml)
 
 std::string PictureLinkHtml(const nlohmann::json& picture, const std::string& file, const std::string& alt)
 {
+    return PictureLinkHtml(picture.at("width").get<unsigned long long>(), picture.at("height").get<unsigned long long>(),
+                           file, alt);
+}
+
+std::string PictureLinkHtml(unsigned long long cx, unsigned long long cy, const std::string& file,
+                            const std::string& alt)
+{
     const std::string href = HtmlEscape(UrlPath(file));
-    return "<a href=\"" + href + "\"><img src=\"" + href + "\" width=\"" + picture.at("width").dump() + "\" height=\"" +
-           picture.at("height").dump() + "\" alt=\"" + HtmlEscape(alt) + "\"></a>";
+    return "<a href=\"" + href + "\"><img src=\"" + href + "\" width=\"" + std::to_string(cx) + "\" height=\"" +
+           std::to_string(cy) + "\" alt=\"" + HtmlEscape(alt) + "\"></a>";
 }
 
 std::string StepFigureHtml(const std::string& caption, const std::string& pictureHtml, const nlohmann::json& step)

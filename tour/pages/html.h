@@ -29,6 +29,8 @@ std::string BoxTextsHtml(const nlohmann::json& step);
 std::string FigureHtml(const std::string& caption, const std::string& bodyHtml);
 // A step's picture as a link to itself, for 1:1; file is its path from the page.
 std::string PictureLinkHtml(const nlohmann::json& picture, const std::string& file, const std::string& alt);
+std::string PictureLinkHtml(unsigned long long cx, unsigned long long cy, const std::string& file,
+                            const std::string& alt);
 // A step's figure: the caption, pictureHtml where the picture goes, why the step was not
 // driven (when it was not) and every box's text.
 std::string StepFigureHtml(const std::string& caption, const std::string& pictureHtml, const nlohmann::json& step);

@@ -16,11 +16,7 @@ std::string StepAnswerText(const json* pStep)
 {
     if (!pStep)
         return "absent";
-    std::string text;
-    for (const json& box : pStep->at("boxes"))
-        text += "[" + box.at("icon").get<std::string>() + "] " + box.at("text").get<std::string>() + "\n";
-    if (text.empty())
-        text = "no box\n";
+    const std::string text = BoxesText(*pStep);
     const json problem = pStep->value("problem", json());
     return problem.is_string() ? text + "problem: " + problem.get<std::string>() + "\n" : text;
 }

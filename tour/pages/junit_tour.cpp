@@ -9,14 +9,6 @@ using nlohmann::json;
 
 std::string TextOrUnknown(const json& value) { return value.is_string() ? value.get<std::string>() : "unknown"; }
 
-std::string BoxesText(const json& step)
-{
-    std::string text;
-    for (const json& box : step.at("boxes"))
-        text += "[" + box.at("icon").get<std::string>() + "] " + box.at("text").get<std::string>() + "\n";
-    return text.empty() ? "no box\n" : text;
-}
-
 std::vector<JUnitResult> ProblemResults(const json& problem)
 {
     if (!problem.is_string())

@@ -88,12 +88,13 @@ std::string XmlText(const std::string& utf8)
     return out;
 }
 
+namespace {
+
+// ' name="value"', the value through XmlText.
 std::string XmlAttribute(const char* pszName, const std::string& value)
 {
     return std::string(" ") + pszName + "=\"" + XmlText(value) + "\"";
 }
-
-namespace {
 
 std::string PropertyXml(const std::pair<std::string, std::string>& property)
 {
@@ -125,6 +126,14 @@ std::string JUnitProperties(const std::vector<std::pair<std::string, std::string
     for (const auto& property : properties)
         xml += PropertyXml(property);
     return xml + "</properties>\n";
+}
+
+std::string BoxesText(const nlohmann::json& step)
+{
+    std::string text;
+    for (const nlohmann::json& box : step.at("boxes"))
+        text += "[" + box.at("icon").get<std::string>() + "] " + box.at("text").get<std::string>() + "\n";
+    return text.empty() ? "no box\n" : text;
 }
 
 void CountJUnitCase(const std::vector<JUnitResult>& results, JUnitSuiteCounts* pCounts)

@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 // Text for an element or an attribute: markup characters escaped, line breaks and tabs kept as
 // character references, and every character XML 1.0 cannot carry (U+0001, U+FFFE, a broken
 // UTF-8 sequence, ...) replaced by U+FFFD, so that no record makes a file a parser refuses.
 std::string XmlText(const std::string& utf8);
-
-// ' name="value"', the value through XmlText.
-std::string XmlAttribute(const char* pszName, const std::string& value);
 
 // The declaration and the root's opening, its properties the one that names the tour as the
 // file's writer and then these.
@@ -19,6 +18,9 @@ std::string JUnitHead(const std::vector<std::pair<std::string, std::string>>& pr
 std::string JUnitTail();
 // Whether bytes (a file's first ones) open as JUnitHead() does.
 bool IsTourJUnit(const std::vector<unsigned char>& bytes);
+
+// A step's boxes, a line "[icon] text" each, or "no box", for a testcase's body.
+std::string BoxesText(const nlohmann::json& step);
 
 // <properties> with a <property> per pair; empty for none.
 std::string JUnitProperties(const std::vector<std::pair<std::string, std::string>>& properties);

@@ -2,6 +2,10 @@
 
 #include "tour/pages/html.h"
 
+namespace {
+
+// "12 pixels: 10 in the background, 2 in the header, icons and labels"; "12 pixels, all counted
+// as background: a record of format 1 or 2 has no regions"; "" when nothing was counted.
 std::string PixelCountsText(const StepComparison& step)
 {
     if (step.cPixelsDiffering < 0)
@@ -14,6 +18,8 @@ std::string PixelCountsText(const StepComparison& step)
     return total + ": " + std::to_string(step.cBackgroundDiffering) + " in the background, " +
            std::to_string(step.cContentDiffering) + " in the header, icons and labels";
 }
+
+}  // namespace
 
 std::string PictureDifferenceText(const StepComparison& step)
 {

@@ -5,11 +5,8 @@
 
 #include "tour/compare/compare.h"
 
-// "12 pixels: 10 in the background, 2 in the header, icons and labels"; "12 pixels, all counted
-// as background: a record of format 1 or 2 has no regions"; "" when nothing was counted.
-std::string PixelCountsText(const StepComparison& step);
-
-// PixelCountsText and the note ("size 10x8 against 12x8: ..."), or "differ" alone.
+// The pixels counted ("12 pixels: 10 in the background, 2 in the header, icons and labels") and
+// the note ("size 10x8 against 12x8: ..."), or "differ" alone.
 std::string PictureDifferenceText(const StepComparison& step);
 
 // Whether the pictures differ only inside regions: they agree under /pictures:background.
