@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/text.h"
+#include "tour/compare/compare.h"
 #include "tour/compare_command.h"
 #include "tour/console_end.h"
 #include "tour/open_page.h"
@@ -85,14 +86,14 @@ std::wstring ResultText(const tour::TourOptions& options, int nResult)
 {
     const wchar_t* pszWords = L"";
     if (options.fCompare) {
-        pszWords = nResult == 0   ? L"the records agree"
-                   : nResult == 1 ? L"the records differ"
-                   : nResult == 3 ? L"only pictures differ"
-                                  : L"no comparison was made";
+        pszWords = nResult == c_nRecordsAgree          ? L"the records agree"
+                   : nResult == c_nAnswersDiffer      ? L"the records differ"
+                   : nResult == c_nOnlyPicturesDiffer ? L"only pictures differ"
+                                                      : L"no comparison was made";
     } else {
-        pszWords = nResult == 0 ? L"every step was driven"
-                   : nResult == 2 ? L"bad usage"
-                                  : L"not every step was driven, or nothing could be written";
+        pszWords = nResult == 0             ? L"every step was driven"
+                   : nResult == c_nBadUsage ? L"bad usage"
+                                            : L"not every step was driven, or nothing could be written";
     }
     return std::wstring(pszWords) + L" (exit code " + std::to_wstring(nResult) + L")";
 }
@@ -145,7 +146,7 @@ int wmain(int argc, wchar_t** argv)
     try {
         if (options.fCompare) {
             nResult = RunComparison(options.compareRecords, outFolder, {{options.fBackgroundOnly}, options.junitPath});
-            if (nResult != 2)
+            if (nResult != c_nBadUsage)
                 page = outFolder + L"\\compare.html";
         } else {
             nResult = Tour(options, outFolder, &page);
@@ -154,7 +155,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());
         // A comparison that could not be made is no difference between the records.
         if (options.fCompare)
-            nResult = 2;
+            nResult = c_nBadUsage;
     }
     std::fflush(stdout);
     std::fflush(stderr);
