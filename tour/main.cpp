@@ -44,6 +44,11 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
+std::wstring DefaultOutFolder()
+{
+    return FullPath(FolderOfThisProgram() + L"\\tour");
+}
+
 // pPage: the index page's path once it is written.
 int Tour(const tour::TourOptions& options, const std::wstring& outFolder, std::wstring* pPage)
 {
@@ -123,10 +128,10 @@ int wmain(int argc, wchar_t** argv)
         std::fflush(stderr);
         // Bad usage of /compare is an exit 2 as any other: no earlier page is left to claim a result.
         std::vector<std::wstring> records;
-        std::wstring outFolder = FolderOfThisProgram() + L"\\tour";
+        std::wstring outFolder;
         std::wstring junitPath;
         if (tour::AsksForComparison(args, &records, &outFolder, &junitPath))
-            RemoveEarlierComparePage(records, FullPath(outFolder), junitPath);
+            RemoveEarlierComparePage(records, outFolder.empty() ? DefaultOutFolder() : FullPath(outFolder), junitPath);
         return Finish(options, fWaitAtEnd, c_nBadUsage, std::wstring());
     }
     if (options.fHelp) {
@@ -134,8 +139,7 @@ int wmain(int argc, wchar_t** argv)
         std::fflush(stdout);
         return Finish(options, fWaitAtEnd, 0, std::wstring());
     }
-    const std::wstring outFolder = FullPath(options.outFolder.empty() ? FolderOfThisProgram() + L"\\tour"
-                                                                      : options.outFolder);
+    const std::wstring outFolder = options.outFolder.empty() ? DefaultOutFolder() : FullPath(options.outFolder);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::fprintf(stderr, "tarnwell-tour: COM did not start\n");
         std::fflush(stderr);
