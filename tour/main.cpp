@@ -103,12 +103,22 @@ std::wstring ResultText(const tour::TourOptions& options, int nResult)
     return std::wstring(pszWords) + L" (exit code " + std::to_wstring(nResult) + L")";
 }
 
-// Opens the page where /open asks, then waits where Explorer started the tour.
+void FlushOutput()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+// Opens the page where /open asks, then waits where Explorer started the tour. The wait writes
+// to the console itself, so what the C streams hold goes out first.
 int Finish(const tour::TourOptions& options, bool fWaitAtEnd, int nResult, const std::wstring& page)
 {
+    FlushOutput();
     std::wstring error;
-    if (options.fOpen && !page.empty() && !tour::OpenPage(page, &error))
+    if (options.fOpen && !page.empty() && !tour::OpenPage(page, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
+        FlushOutput();
+    }
     if (fWaitAtEnd)
         tour::WaitForEnter(options.fHelp ? std::wstring() : ResultText(options, nResult), page);
     return nResult;
@@ -125,7 +135,6 @@ int wmain(int argc, wchar_t** argv)
     std::wstring error;
     if (!tour::ParseOptions(args, &options, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", Narrow(error).c_str(), Narrow(tour::HelpText()).c_str());
-        std::fflush(stderr);
         // Bad usage of /compare is an exit 2 as any other: no earlier page is left to claim a result.
         std::vector<std::wstring> records;
         std::wstring outFolder;
@@ -136,13 +145,11 @@ int wmain(int argc, wchar_t** argv)
     }
     if (options.fHelp) {
         std::printf("%s", Narrow(tour::HelpText()).c_str());
-        std::fflush(stdout);
         return Finish(options, fWaitAtEnd, 0, std::wstring());
     }
     const std::wstring outFolder = options.outFolder.empty() ? DefaultOutFolder() : FullPath(options.outFolder);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::fprintf(stderr, "tarnwell-tour: COM did not start\n");
-        std::fflush(stderr);
         return Finish(options, fWaitAtEnd, 1, std::wstring());
     }
     int nResult = 1;
@@ -161,8 +168,6 @@ int wmain(int argc, wchar_t** argv)
         if (options.fCompare)
             nResult = c_nBadUsage;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
     nResult = Finish(options, fWaitAtEnd, nResult, page);
     CoUninitialize();
     return nResult;
