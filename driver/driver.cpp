@@ -324,14 +324,23 @@ bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd)
     return true;
 }
 
+HWND HeaderOf(HWND hwndListView)
+{
+    LRESULT lHeader = 0;
+    if (!hwndListView || !SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lHeader))
+        return nullptr;
+    return reinterpret_cast<HWND>(lHeader);
+}
+
 bool ColumnHeaderPoint(HWND hwndListView, int column, HWND* phwndHeader, LPARAM* plPoint, std::string* pWhy)
 {
-    LRESULT lResult = 0;
-    if (!hwndListView || !SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lResult) || !lResult) {
+    const HWND hwndHeader = HeaderOf(hwndListView);
+    if (!hwndHeader) {
         *pWhy = "no column headers";
         return false;
     }
-    *phwndHeader = reinterpret_cast<HWND>(lResult);
+    *phwndHeader = hwndHeader;
+    LRESULT lResult = 0;
     int x = 0;
     for (int i = 0; i <= column; ++i) {
         if (!SendTimeout(hwndListView, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0, &lResult)) {

@@ -60,6 +60,8 @@ int GetCheck(HWND hwndDialog, int id);
 bool ClickButton(HWND hwndDialog, int id);
 // Start and end of the edit's selection.
 bool GetSelection(HWND hwndDialog, int id, DWORD* pStart, DWORD* pEnd);
+// The list view's header control; null when the list view does not answer or has none.
+HWND HeaderOf(HWND hwndListView);
 // Where a user clicks the header of a column: the list view's header and a point in the middle
 // of the column's item, in the header's coordinates. False with the reason when the list view
 // has no header or does not answer.

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/text.h"
+#include "tour/compare/compare.h"
 #include "tour/compare_command.h"
 #include "tour/console_end.h"
 #include "tour/open_page.h"
@@ -41,6 +42,11 @@ std::wstring FullPath(const std::wstring& path)
     while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
         full.pop_back();
     return full;
+}
+
+std::wstring DefaultOutFolder()
+{
+    return FullPath(FolderOfThisProgram() + L"\\tour");
 }
 
 // pPage: the index page's path once it is written.
@@ -85,24 +91,34 @@ std::wstring ResultText(const tour::TourOptions& options, int nResult)
 {
     const wchar_t* pszWords = L"";
     if (options.fCompare) {
-        pszWords = nResult == 0   ? L"the records agree"
-                   : nResult == 1 ? L"the records differ"
-                   : nResult == 3 ? L"only pictures differ"
-                                  : L"no comparison was made";
+        pszWords = nResult == c_nRecordsAgree          ? L"the records agree"
+                   : nResult == c_nAnswersDiffer      ? L"the records differ"
+                   : nResult == c_nOnlyPicturesDiffer ? L"only pictures differ"
+                                                      : L"no comparison was made";
     } else {
-        pszWords = nResult == 0 ? L"every step was driven"
-                   : nResult == 2 ? L"bad usage"
-                                  : L"not every step was driven, or nothing could be written";
+        pszWords = nResult == 0             ? L"every step was driven"
+                   : nResult == c_nBadUsage ? L"bad usage"
+                                            : L"not every step was driven, or nothing could be written";
     }
     return std::wstring(pszWords) + L" (exit code " + std::to_wstring(nResult) + L")";
 }
 
-// Opens the page where /open asks, then waits where Explorer started the tour.
+void FlushOutput()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+// Opens the page where /open asks, then waits where Explorer started the tour. The wait writes
+// to the console itself, so what the C streams hold goes out first.
 int Finish(const tour::TourOptions& options, bool fWaitAtEnd, int nResult, const std::wstring& page)
 {
+    FlushOutput();
     std::wstring error;
-    if (options.fOpen && !page.empty() && !tour::OpenPage(page, &error))
+    if (options.fOpen && !page.empty() && !tour::OpenPage(page, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n", Narrow(error).c_str());
+        FlushOutput();
+    }
     if (fWaitAtEnd)
         tour::WaitForEnter(options.fHelp ? std::wstring() : ResultText(options, nResult), page);
     return nResult;
@@ -119,25 +135,21 @@ int wmain(int argc, wchar_t** argv)
     std::wstring error;
     if (!tour::ParseOptions(args, &options, &error)) {
         std::fprintf(stderr, "tarnwell-tour: %s\n\n%s", Narrow(error).c_str(), Narrow(tour::HelpText()).c_str());
-        std::fflush(stderr);
         // Bad usage of /compare is an exit 2 as any other: no earlier page is left to claim a result.
         std::vector<std::wstring> records;
-        std::wstring outFolder = FolderOfThisProgram() + L"\\tour";
+        std::wstring outFolder;
         std::wstring junitPath;
         if (tour::AsksForComparison(args, &records, &outFolder, &junitPath))
-            RemoveEarlierComparePage(records, FullPath(outFolder), junitPath);
+            RemoveEarlierComparePage(records, outFolder.empty() ? DefaultOutFolder() : FullPath(outFolder), junitPath);
         return Finish(options, fWaitAtEnd, c_nBadUsage, std::wstring());
     }
     if (options.fHelp) {
         std::printf("%s", Narrow(tour::HelpText()).c_str());
-        std::fflush(stdout);
         return Finish(options, fWaitAtEnd, 0, std::wstring());
     }
-    const std::wstring outFolder = FullPath(options.outFolder.empty() ? FolderOfThisProgram() + L"\\tour"
-                                                                      : options.outFolder);
+    const std::wstring outFolder = options.outFolder.empty() ? DefaultOutFolder() : FullPath(options.outFolder);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::fprintf(stderr, "tarnwell-tour: COM did not start\n");
-        std::fflush(stderr);
         return Finish(options, fWaitAtEnd, 1, std::wstring());
     }
     int nResult = 1;
@@ -145,7 +157,7 @@ int wmain(int argc, wchar_t** argv)
     try {
         if (options.fCompare) {
             nResult = RunComparison(options.compareRecords, outFolder, {{options.fBackgroundOnly}, options.junitPath});
-            if (nResult != 2)
+            if (nResult != c_nBadUsage)
                 page = outFolder + L"\\compare.html";
         } else {
             nResult = Tour(options, outFolder, &page);
@@ -154,10 +166,8 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "tarnwell-tour: %s\n", e.what());
         // A comparison that could not be made is no difference between the records.
         if (options.fCompare)
-            nResult = 2;
+            nResult = c_nBadUsage;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
     nResult = Finish(options, fWaitAtEnd, nResult, page);
     CoUninitialize();
     return nResult;

@@ -57,6 +57,27 @@ std::vector<std::wstring> SplitRecords(const std::wstring& value)
     return parts;
 }
 
+// "/name:value" or "-name:value"; a name alone has no value.
+struct Argument {
+    bool fOption = false;  // '/' or '-' and something after it
+    std::wstring name;
+    bool fValue = false;  // has a ':'
+    std::wstring value;
+};
+
+Argument SplitArgument(const std::wstring& arg)
+{
+    Argument argument;
+    argument.fOption = arg.size() >= 2 && (arg[0] == L'/' || arg[0] == L'-');
+    if (!argument.fOption)
+        return argument;
+    const size_t colon = arg.find(L':');
+    argument.name = arg.substr(1, colon == std::wstring::npos ? std::wstring::npos : colon - 1);
+    argument.fValue = colon != std::wstring::npos;
+    argument.value = argument.fValue ? arg.substr(colon + 1) : std::wstring();
+    return argument;
+}
+
 }  // namespace
 
 std::wstring HelpText()
@@ -99,14 +120,14 @@ bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, 
 {
     TourOptions options;
     for (const std::wstring& arg : args) {
-        if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-')) {
+        const Argument argument = SplitArgument(arg);
+        if (!argument.fOption) {
             *pError = L"unexpected argument: " + arg;
             return false;
         }
-        const size_t colon = arg.find(L':');
-        const std::wstring name = arg.substr(1, colon == std::wstring::npos ? std::wstring::npos : colon - 1);
-        const bool fValue = colon != std::wstring::npos;
-        const std::wstring value = fValue ? arg.substr(colon + 1) : std::wstring();
+        const std::wstring& name = argument.name;
+        const bool fValue = argument.fValue;
+        const std::wstring& value = argument.value;
         if ((name == L"?" || SameNameIgnoringCase(name, L"help")) && !fValue) {
             options.fHelp = true;
             continue;
@@ -161,17 +182,16 @@ bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::w
 {
     bool fCompare = false;
     for (const std::wstring& arg : args) {
-        const size_t colon = arg.find(L':');
-        if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-') || colon == std::wstring::npos)
+        const Argument argument = SplitArgument(arg);
+        if (!argument.fOption || !argument.fValue)
             continue;
-        const std::wstring name = arg.substr(1, colon - 1);
-        if (SameNameIgnoringCase(name, L"out") && colon + 1 < arg.size()) {
-            *pOutFolder = arg.substr(colon + 1);
-        } else if (SameNameIgnoringCase(name, L"junit") && colon + 1 < arg.size()) {
-            *pJUnitPath = arg.substr(colon + 1);
-        } else if (SameNameIgnoringCase(name, L"compare")) {
+        if (SameNameIgnoringCase(argument.name, L"out") && !argument.value.empty()) {
+            *pOutFolder = argument.value;
+        } else if (SameNameIgnoringCase(argument.name, L"junit") && !argument.value.empty()) {
+            *pJUnitPath = argument.value;
+        } else if (SameNameIgnoringCase(argument.name, L"compare")) {
             fCompare = true;
-            *pRecords = SplitRecords(arg.substr(colon + 1));
+            *pRecords = SplitRecords(argument.value);
         }
     }
     return fCompare;

@@ -22,8 +22,8 @@ struct TourOptions {
 
 // False with a message naming the bad argument.
 bool ParseOptions(const std::vector<std::wstring>& args, TourOptions* pOptions, std::wstring* pError);
-// Of a command line ParseOptions refuses: whether it asks for a comparison, the records it names
-// and its out folder (left as it is when none is named).
+// Of a command line ParseOptions refuses: whether it asks for a comparison, the records it names,
+// its out folder and its JUnit path (each left as it is when none is named).
 bool AsksForComparison(const std::vector<std::wstring>& args, std::vector<std::wstring>* pRecords,
                        std::wstring* pOutFolder, std::wstring* pJUnitPath);
 // Opens with the tour's name and version.

@@ -41,24 +41,18 @@ private:
 };
 
 // The header window, where one shows, in the list view's client coordinates.
-bool ShownHeader(HWND hwndListView, RECT* prc)
+bool ShownHeader(HWND hwndListView, HWND hwndHeader, RECT* prc)
 {
-    LRESULT lHeader = 0;
-    if (!e2e::SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lHeader))
-        return false;
-    HWND hwndHeader = reinterpret_cast<HWND>(lHeader);
     if (!hwndHeader || !IsWindowVisible(hwndHeader) || !GetWindowRect(hwndHeader, prc))
         return false;
     MapWindowPoints(HWND_DESKTOP, hwndListView, reinterpret_cast<POINT*>(prc), 2);
     return true;
 }
 
-int ColumnCount(HWND hwndListView)
+int ColumnCount(HWND hwndHeader)
 {
-    LRESULT lHeader = 0;
     LRESULT cColumns = 0;
-    if (!e2e::SendTimeout(hwndListView, LVM_GETHEADER, 0, 0, &lHeader) || !lHeader ||
-        !e2e::SendTimeout(reinterpret_cast<HWND>(lHeader), HDM_GETITEMCOUNT, 0, 0, &cColumns) || cColumns < 1)
+    if (!hwndHeader || !e2e::SendTimeout(hwndHeader, HDM_GETITEMCOUNT, 0, 0, &cColumns) || cColumns < 1)
         return 1;
     return static_cast<int>(std::min<LRESULT>(cColumns, static_cast<LRESULT>(c_cRegionsMax)));
 }
@@ -83,10 +77,11 @@ json PictureRegions(HANDLE hProcess, HWND hwndListView, int cx, int cy)
     if (!remote.IsValid())
         return nullptr;
     CRegions regions(cx, cy);
+    const HWND hwndHeader = e2e::HeaderOf(hwndListView);
     RECT rc;
-    if (ShownHeader(hwndListView, &rc))
+    if (ShownHeader(hwndListView, hwndHeader, &rc))
         regions.Add("header", rc);
-    const int cColumns = IsDetailsView(hwndListView) ? ColumnCount(hwndListView) : 1;
+    const int cColumns = IsDetailsView(hwndListView) ? ColumnCount(hwndHeader) : 1;
     // A rectangle the control does not give makes all of them unknown: one left out would count
     // its content as background.
     for (int iItem = 0; iItem < cItems; ++iItem) {
