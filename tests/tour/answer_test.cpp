@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "tour/record/answer.h"
 #include "tour/record/exit_code_text.h"
 
@@ -179,7 +184,8 @@ TEST(Answer, LongTextsAreReadWholeInEveryShape)
               AnswerKey(StepWithBox("information", image("00000000"))));
 }
 
-// A step of many boxes costs each box a parse, not a compiled matcher.
+// A step of many boxes costs each box a parse, not a compiled matcher: reading the boxes is
+// timed against a dump of the same step, alternately in this run, the best of three each.
 TEST(Answer, ManyBoxesAreReadQuickly)
 {
     const char* const rgTexts[] = {"Selected column is 1", "Background colour is 255,224,160", "No Background colour",
@@ -187,16 +193,34 @@ TEST(Answer, ManyBoxesAreReadQuickly)
     nlohmann::json step = {{"boxes", nlohmann::json::array()}, {"problem", nullptr}};
     for (int i = 0; i < 100000; ++i)
         step["boxes"].push_back({{"icon", "information"}, {"text", rgTexts[i % 5]}});
-    const ULONGLONG started = GetTickCount64();
-    const std::vector<BoxAnswer> answers = AnswersOfStep(step);
-    const std::string key = AnswerKey(step);
-    const ULONGLONG msTaken = GetTickCount64() - started;
+    LARGE_INTEGER frequency = {};
+    QueryPerformanceFrequency(&frequency);
+    auto now = [] {
+        LARGE_INTEGER count = {};
+        QueryPerformanceCounter(&count);
+        return count.QuadPart;
+    };
+    LONGLONG bestRead = LLONG_MAX, bestDump = LLONG_MAX;
+    std::vector<BoxAnswer> answers;
+    std::string key;
+    size_t cchDump = 0;
+    for (int round = 0; round < 3; ++round) {
+        LONGLONG started = now();
+        cchDump += step.dump().size();
+        bestDump = std::min(bestDump, now() - started);
+        started = now();
+        answers = AnswersOfStep(step);
+        key = AnswerKey(step);
+        bestRead = std::min(bestRead, now() - started);
+    }
     ASSERT_EQ(answers.size(), 100000u);
+    ASSERT_GT(cchDump, 0u);
     EXPECT_EQ(answers[99999].words, "FALSE");
     EXPECT_EQ(answers[3].words, "flags 0x10000000, bitmap");
     EXPECT_NE(key.find("hbm = set"), std::string::npos);
-    // Far more than the parse needs even on a loaded machine; a matcher built per box takes longer.
-    EXPECT_LT(msTaken, 5000u);
+    // The reading took about 5 dumps here; with a std::regex built per box, 190.
+    const double ratio = static_cast<double>(bestRead) / static_cast<double>(std::max<LONGLONG>(bestDump, 1));
+    EXPECT_LT(ratio, 30.0) << "reading the boxes took " << ratio << " dumps of the step";
 }
 
 }  // namespace
