@@ -11,6 +11,9 @@
 //   TARNWELL_FAULT=exit:<command>:<code>   ends with that exit code
 //   TARNWELL_FAULT=hang-at-ok:<command>    its dialog never returns from OK
 //   TARNWELL_FAULT=box:<command>           shows one box more
+//   TARNWELL_FAULT=slow-paint:<command>    turns the list view red, and its next paint empties the
+//                                          update region at once but draws only 400 ms later, as
+//                                          a program does that gets no CPU on a loaded machine
 // TARNWELL_FAULT_WITH lists options (separated by spaces) that must all be on the command line
 // for the fault to happen, so that it hits one configuration alone.
 #include <windows.h>
@@ -24,7 +27,7 @@
 
 namespace {
 
-enum class Fault { None, ExitAtStart, NoWindow, CrashAtClick, Hang, Crash, Exit, HangAtOk, Box };
+enum class Fault { None, ExitAtStart, NoWindow, CrashAtClick, Hang, Crash, Exit, HangAtOk, Box, SlowPaint };
 
 struct Plan {
     Fault fault = Fault::None;
@@ -33,6 +36,8 @@ struct Plan {
 };
 
 Plan g_plan;
+WNDPROC g_pfnListView = nullptr;
+bool g_fSlowPaint = false;
 
 const UINT c_uRegisterFailed = 0x10000;
 const UINT c_uCreateFailed = 0x20000;
@@ -79,6 +84,7 @@ Plan ReadPlan()
         {L"exit-at-start", Fault::ExitAtStart}, {L"no-window", Fault::NoWindow},
         {L"crash-at-click", Fault::CrashAtClick}, {L"hang", Fault::Hang},
         {L"crash", Fault::Crash}, {L"exit", Fault::Exit}, {L"hang-at-ok", Fault::HangAtOk}, {L"box", Fault::Box},
+        {L"slow-paint", Fault::SlowPaint},
     };
     Plan plan;
     const std::wstring text = Variable(L"TARNWELL_FAULT");
@@ -168,11 +174,29 @@ void OnCommand(HWND hwnd, UINT idCommand)
         case Fault::Exit: ExitProcess(g_plan.uExitCode); break;
         case Fault::Crash: Crash(); break;
         case Fault::Box: MessageBoxW(hwnd, L"One box more", L"Tarnwell", MB_OK | MB_ICONWARNING); break;
+        case Fault::SlowPaint:
+            // The list view's next paint, the new colour's, is the slow one.
+            g_fSlowPaint = true;
+            SendMessageW(GetDlgItem(hwnd, IDC_LISTVIEW), LVM_SETBKCOLOR, 0, RGB(0xC0, 0x20, 0x20));
+            InvalidateRect(GetDlgItem(hwnd, IDC_LISTVIEW), nullptr, TRUE);
+            break;
         default: break;
         }
     }
     if (const int idDialog = DialogOf(idCommand))
         DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(idDialog), hwnd, DialogProc, idCommand);
+}
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_PAINT && g_fSlowPaint) {
+        g_fSlowPaint = false;
+        ValidateRect(hwnd, nullptr);
+        Sleep(400);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return 0;
+    }
+    return CallWindowProcW(g_pfnListView, hwnd, uMsg, wParam, lParam);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -185,6 +209,8 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
                                             reinterpret_cast<HMENU>(IDC_LISTVIEW), nullptr, nullptr);
         if (!hwndListView)
             return -1;
+        g_pfnListView = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwndListView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListViewProc)));
         LVCOLUMNW column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH;
         column.cx = 120;

@@ -148,6 +148,7 @@ struct FaultCase {
     const char* pszProblem;       // that step's problem; null: none
     const char* pszBox;           // a box that step shows with the warning icon; null: none
     const char* pszConfiguration; // the problem of a configuration hit; null: none
+    bool fRepainted = false;      // the step's picture differs from the step before's
 };
 
 void PrintTo(const FaultCase& c, std::ostream* pOut)
@@ -178,6 +179,9 @@ const FaultCase c_faults[] = {
     // As tarnwell.exe ends after a bad option: ExitProcess(-1), named as the program's own number.
     {"ExitsAtOnce", L"exit-at-start:0xFFFFFFFF", L"", "start", "no main window: the program ended with exit code -1",
      nullptr, "the program ended with exit code -1 before the tour was done"},
+    // The picture is of what the paint drew, not of the screen before it.
+    {"PaintsLate", L"slow-paint:1402", L"/manifest:off /messages:on", "bkcolor-get-start", nullptr, nullptr, nullptr,
+     true},
 };
 
 bool HitBy(const json& configuration, const std::wstring& with)
@@ -221,6 +225,7 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
         const bool fHit = HitBy(configuration, c.pszWith);
         cHit += fHit;
         bool fAtOrAfter = false;
+        const json* pBefore = nullptr;
         for (const json& step : configuration["steps"]) {
             SCOPED_TRACE(step["key"].get<std::string>());
             const bool fAt = fHit && step["key"] == c.pszStep;
@@ -240,6 +245,11 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
                 EXPECT_TRUE(step["boxes"].empty()) << step["boxes"];
             // A step driven to its end has its picture; one the program did not live through has none.
             EXPECT_EQ(step["problem"].is_null(), step["picture"].is_object()) << step["picture"];
+            if (fAt && c.fRepainted && pBefore) {
+                EXPECT_NE((*pBefore)["picture"]["hash"], step["picture"]["hash"]) << "the picture shows the step before";
+            }
+            EXPECT_TRUE(!fAt || !c.fRepainted || pBefore) << "no step before";
+            pBefore = &step;
         }
         EXPECT_TRUE(!fHit || fAtOrAfter) << "the step " << c.pszStep << " is missing";
         if (fHit && c.pszConfiguration) {

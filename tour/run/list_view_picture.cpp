@@ -6,6 +6,13 @@
 
 namespace tour {
 
+namespace {
+
+// A program that does not answer within this is left to the reads that follow.
+constexpr UINT c_msAnswer = 2000;
+
+}  // namespace
+
 // The picture is read from the screen: the list view's corners and middle must show the
 // program's own windows, not another's (a console, say).
 bool CListViewPicture::IsInSight(const e2e::Program& program, HWND hwndListView) const
@@ -56,19 +63,42 @@ nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* 
             return nullptr;
         }
     }
-    // Painting follows once the program is idle: take the picture when two in a row agree.
+    // Painting follows once the program is idle: take the picture when two reads in a row agree,
+    // each made once no paint is to come. BeginPaint empties the update region before anything is
+    // drawn, and under Wine the drawing reaches the screen only when the program then waits for
+    // its next message. So before each read after the first the program answers a message, which
+    // it does only after the paint under way, and is given the time to show it: on a loaded
+    // machine two plain reads 30 ms apart both showed the step before.
     int cx = 0;
     int cy = 0;
     m_previous.clear();
-    for (int i = 0; i < 25; ++i) {
+    bool fRead = false;
+    bool fSettled = false;
+    for (int i = 0; i < 25 && !fSettled; ++i) {
+        if (IsPaintPending(hwndListView)) {
+            Sleep(30);
+            continue;
+        }
+        if (fRead) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(hwndMain, WM_NULL, 0, 0, SMTO_NORMAL, c_msAnswer, &result);
+            Sleep(30);
+        }
         if (!m_screen.ReadClient(hwndListView, &cx, &cy, &m_shown)) {
             *pProblem = "the screen could not be read";
             return nullptr;
         }
-        if (m_shown == m_previous && !IsPaintPending(hwndListView))
-            break;
-        m_previous.swap(m_shown);
-        Sleep(30);
+        fSettled = fRead && m_shown == m_previous && !IsPaintPending(hwndListView);
+        if (!fSettled)
+            m_previous.swap(m_shown);
+        fRead = true;
+    }
+    // Never settled: the newest read, or one read where every try found a paint to come.
+    if (!fSettled && fRead)
+        m_shown.swap(m_previous);
+    if (!fRead && !m_screen.ReadClient(hwndListView, &cx, &cy, &m_shown)) {
+        *pProblem = "the screen could not be read";
+        return nullptr;
     }
     const std::string hash = m_pPictures->Keep(cx, cy, m_shown, pProblem);
     if (hash.empty())
