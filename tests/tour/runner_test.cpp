@@ -166,6 +166,9 @@ const FaultCase c_faults[] = {
      "the command did not finish within 15 s", nullptr, c_szEndedByTour},
     {"HangsAtOkInTheUrlDialog", L"hang-at-ok:1405", L"/manifest:off /messages:on", "url-set",
      "the program stopped answering after OK in the dialog", nullptr, c_szEndedByTour},
+    // The picture is of what the paint drew, not of the screen before it.
+    {"PaintsLate", L"slow-paint:1402", L"/manifest:off /messages:on", "bkcolor-get-start", nullptr, nullptr, nullptr,
+     true},
     {"CrashesAtACommand", L"crash:1102", L"", "view-smallicons",
      "the program crashed with exception code 0xC0000005", nullptr,
      "the program crashed with exception code 0xC0000005 before the tour was done"},
@@ -179,9 +182,6 @@ const FaultCase c_faults[] = {
     // As tarnwell.exe ends after a bad option: ExitProcess(-1), named as the program's own number.
     {"ExitsAtOnce", L"exit-at-start:0xFFFFFFFF", L"", "start", "no main window: the program ended with exit code -1",
      nullptr, "the program ended with exit code -1 before the tour was done"},
-    // The picture is of what the paint drew, not of the screen before it.
-    {"PaintsLate", L"slow-paint:1402", L"/manifest:off /messages:on", "bkcolor-get-start", nullptr, nullptr, nullptr,
-     true},
 };
 
 bool HitBy(const json& configuration, const std::wstring& with)
