@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
+#include "seconds.h"
 #include "tour/record/answer.h"
 #include "tour/record/exit_code_text.h"
 
@@ -193,25 +193,16 @@ TEST(Answer, ManyBoxesAreReadQuickly)
     nlohmann::json step = {{"boxes", nlohmann::json::array()}, {"problem", nullptr}};
     for (int i = 0; i < 100000; ++i)
         step["boxes"].push_back({{"icon", "information"}, {"text", rgTexts[i % 5]}});
-    LARGE_INTEGER frequency = {};
-    QueryPerformanceFrequency(&frequency);
-    auto now = [] {
-        LARGE_INTEGER count = {};
-        QueryPerformanceCounter(&count);
-        return count.QuadPart;
-    };
-    LONGLONG bestRead = LLONG_MAX, bestDump = LLONG_MAX;
+    double bestRead = 1e9, bestDump = 1e9;
     std::vector<BoxAnswer> answers;
     std::string key;
     size_t cchDump = 0;
     for (int round = 0; round < 3; ++round) {
-        LONGLONG started = now();
-        cchDump += step.dump().size();
-        bestDump = std::min(bestDump, now() - started);
-        started = now();
-        answers = AnswersOfStep(step);
-        key = AnswerKey(step);
-        bestRead = std::min(bestRead, now() - started);
+        bestDump = std::min(bestDump, Seconds([&] { cchDump += step.dump().size(); }));
+        bestRead = std::min(bestRead, Seconds([&] {
+                                answers = AnswersOfStep(step);
+                                key = AnswerKey(step);
+                            }));
     }
     ASSERT_EQ(answers.size(), 100000u);
     ASSERT_GT(cchDump, 0u);
@@ -219,7 +210,7 @@ TEST(Answer, ManyBoxesAreReadQuickly)
     EXPECT_EQ(answers[3].words, "flags 0x10000000, bitmap");
     EXPECT_NE(key.find("hbm = set"), std::string::npos);
     // The reading took about 5 dumps here; with a std::regex built per box, 190.
-    const double ratio = static_cast<double>(bestRead) / static_cast<double>(std::max<LONGLONG>(bestDump, 1));
+    const double ratio = bestRead / std::max(bestDump, 1e-9);
     EXPECT_LT(ratio, 30.0) << "reading the boxes took " << ratio << " dumps of the step";
 }
 

@@ -13,6 +13,7 @@
 #include "common/test_files.h"
 #include "common/text.h"
 #include "record_copy.h"
+#include "seconds.h"
 #include "text_file.h"
 #include "tour/compare/compare.h"
 #include "tour/compare/pixel_budget.h"
@@ -333,16 +334,6 @@ TEST_F(HostileRecord, RecordsWithinTheBoundsAreReadAndCompared)
         EXPECT_EQ(RunComparison({g_tourPaths.reference, folder}, out), 0);
         EXPECT_TRUE(Exists(out + L"\\compare.html"));
     }
-}
-
-double Seconds(const std::function<void()>& run)
-{
-    LARGE_INTEGER frequency = {}, start = {}, end = {};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    run();
-    QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 // Environments of many fields each of other values: once the time grew with the square of the

@@ -245,10 +245,12 @@ TEST_P(TourRunnerFault, IsRecordedAsWhatHappened)
                 EXPECT_TRUE(step["boxes"].empty()) << step["boxes"];
             // A step driven to its end has its picture; one the program did not live through has none.
             EXPECT_EQ(step["problem"].is_null(), step["picture"].is_object()) << step["picture"];
-            if (fAt && c.fRepainted && pBefore) {
-                EXPECT_NE((*pBefore)["picture"]["hash"], step["picture"]["hash"]) << "the picture shows the step before";
+            if (fAt && c.fRepainted) {
+                if (pBefore)
+                    EXPECT_NE((*pBefore)["picture"]["hash"], step["picture"]["hash"]) << "the picture shows the step before";
+                else
+                    ADD_FAILURE() << "no step before";
             }
-            EXPECT_TRUE(!fAt || !c.fRepainted || pBefore) << "no step before";
             pBefore = &step;
         }
         EXPECT_TRUE(!fHit || fAtOrAfter) << "the step " << c.pszStep << " is missing";

@@ -72,10 +72,12 @@ nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* 
     int cx = 0;
     int cy = 0;
     m_previous.clear();
+    constexpr int c_cTries = 25;
     bool fRead = false;
     bool fSettled = false;
-    for (int i = 0; i < 25 && !fSettled; ++i) {
-        if (IsPaintPending(hwndListView)) {
+    for (int i = 0; i < c_cTries && !fSettled; ++i) {
+        // The last try reads whatever is pending, so that there is a picture.
+        if (i + 1 < c_cTries && IsPaintPending(hwndListView)) {
             Sleep(30);
             continue;
         }
@@ -93,13 +95,9 @@ nlohmann::json CListViewPicture::Take(const e2e::Program& program, std::string* 
             m_previous.swap(m_shown);
         fRead = true;
     }
-    // Never settled: the newest read, or one read where every try found a paint to come.
-    if (!fSettled && fRead)
+    // Never settled: the newest read.
+    if (!fSettled)
         m_shown.swap(m_previous);
-    if (!fRead && !m_screen.ReadClient(hwndListView, &cx, &cy, &m_shown)) {
-        *pProblem = "the screen could not be read";
-        return nullptr;
-    }
     const std::string hash = m_pPictures->Keep(cx, cy, m_shown, pProblem);
     if (hash.empty())
         return nullptr;
